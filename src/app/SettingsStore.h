@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The per-user store of named values in sections: 32-bit unsigned integers,
+// strings and binary values. Writers never delete; a failed write is not
+// reported to the caller.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual std::uint32_t GetProfileInt(const std::string& section, const std::string& name,
+                                        std::uint32_t defaultValue) = 0;
+    virtual std::string GetProfileString(const std::string& section, const std::string& name,
+                                         const std::string& defaultValue) = 0;
+    // Nothing when the value is absent.
+    virtual std::optional<std::vector<std::uint8_t>> GetProfileBinary(const std::string& section,
+                                                                      const std::string& name) = 0;
+
+    virtual void WriteProfileInt(const std::string& section, const std::string& name,
+                                 std::uint32_t value) = 0;
+    virtual void WriteProfileString(const std::string& section, const std::string& name,
+                                    const std::string& value) = 0;
+    virtual void WriteProfileBinary(const std::string& section, const std::string& name,
+                                    const std::vector<std::uint8_t>& value) = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <span>
+
+#include "automation/Variant.h"
+
+namespace automation {
+
+enum class CallKind { Method, PropertyGet, PropertyPut };
+
+// A late-bound application object: members are called by DISPID, never by
+// name. A failed call throws AutomationError with the application's text.
+class Dispatch {
+public:
+    virtual ~Dispatch() = default;
+    // For PropertyPut the value to set is the last argument.
+    virtual Variant Invoke(int dispid, CallKind kind, std::span<const Variant> args) = 0;
+};
+
+}  // namespace automation

@@ -1,0 +1,123 @@
+#include "pages/CControlPage.h"
+
+#include <exception>
+
+#include "app/SettingsStore.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "ui/MessageMap.h"
+
+namespace {
+
+constexpr const char* kSection = "Options";
+
+using Entry = ui::MessageEntry<CControlPage>;
+constexpr Entry kMessageMap[] = {
+    Entry::OnCommand(resources::IDC_KEYMAP, &CControlPage::OnKeyMap),
+};
+
+}  // namespace
+
+CControlPage::CControlPage(int templateId, IPageOwner* owner, ui::Window* parent)
+    : ui::Dialog(templateId, parent),
+      m_pOwner(owner),
+      m_strStatus(resources::LoadString(resources::IDS_NOCONNECTION)) {}
+
+bool CControlPage::OnMessage(const ui::Message& message, ui::LRESULT& result) {
+    return ui::DispatchMessageMap<CControlPage>(kMessageMap, *this, message, result) ||
+           ui::Dialog::OnMessage(message, result);
+}
+
+void CControlPage::OnLinkByte(std::uint8_t byte) {
+    if (m_nLinkState == away) {
+        m_nLinkState = arrived;
+    } else {
+        m_nLinkState = byte == wire::kLeave ? away : present;
+    }
+    if (byte == wire::kFullStateRequest) {
+        SendFullState();
+    }
+}
+
+void CControlPage::RefreshStatus() {
+    std::uint32_t word = 0;
+    std::string text;
+    bool changed = false;
+    try {
+        changed = QueryStatus(word, text);
+    } catch (...) {
+        // A failing application counts as a poll without change.
+        changed = false;
+    }
+    if (!changed) {
+        return;
+    }
+    if (word != m_dwStatus) {
+        m_dwStatus = word;
+        m_pOwner->SendStatusWord(m_dwStatus);
+    }
+    if (text != m_strStatus) {
+        m_strStatus = text;
+        m_pOwner->SendStatusText(m_strStatus);
+    }
+    if (m_bClearNotes != 0) {
+        m_bClearNotes = 0;
+        m_pOwner->SendNotesText(std::string());
+    }
+    UpdateControls();
+}
+
+void CControlPage::SendFullState() {
+    m_pOwner->SendCapabilities(m_dwCapabilities);
+    m_pOwner->SendKeyMap(m_keyMap);
+    m_pOwner->SendStatusWord(m_dwStatus);
+    m_pOwner->SendStatusText(m_strStatus);
+    m_pOwner->SendNotesText(std::string());
+}
+
+void CControlPage::SendNotesText(const std::string& text) { m_pOwner->SendNotesText(text); }
+
+void CControlPage::CloseTarget() {
+    m_nStateKey = kNoConnection;
+    m_nItemCount = 0;
+    m_nItemPos = 0;
+    m_dwStatus = 0;
+    m_strStatus = resources::LoadString(resources::IDS_NOCONNECTION);
+    if (Exists() && IsWindowVisible()) {
+        m_pOwner->SendStatusWord(m_dwStatus);
+        m_pOwner->SendStatusText(m_strStatus);
+    }
+}
+
+void CControlPage::LoadKeyMap() {
+    const auto stored = m_pOwner->Settings().GetProfileBinary(kSection, m_strShortName);
+    if (!stored) {
+        return;
+    }
+    for (std::size_t i = 0; i < stored->size() && i < m_keyMap.size(); ++i) {
+        m_keyMap[i] = (*stored)[i];
+    }
+}
+
+void CControlPage::SaveKeyMap() {
+    m_pOwner->Settings().WriteProfileBinary(
+        kSection, m_strShortName, std::vector<std::uint8_t>(m_keyMap.begin(), m_keyMap.end()));
+}
+
+void CControlPage::OnOK() { m_pOwner->MainWindow().PostMessage(ui::WM_COMMAND, ui::IDOK, 0); }
+
+void CControlPage::OnCancel() {
+    m_pOwner->MainWindow().PostMessage(ui::WM_COMMAND, ui::IDCANCEL, 0);
+}
+
+void CControlPage::AddAction(std::uint8_t code, int nameId) {
+    const std::size_t n = m_actions.Count();
+    if (n < ActionList::kMaxActions) {
+        m_actions.codes[n] = code;
+        m_actions.names[n] = resources::LoadString(nameId);
+    }
+}
+
+void CControlPage::OnKeyMap() {
+    // The Key Map dialog comes with the key map work.
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "link/Frame.h"
+
+class SettingsStore;
+namespace automation {
+class ObjectRegistry;
+}
+namespace ui {
+class Dialog;
+}
+
+// What an application page needs of the main window: the five frame
+// senders of the link it owns, its window, its ignore-disconnect choice, the
+// settings and the automation registry.
+class IPageOwner {
+public:
+    virtual void SendStatusWord(std::uint32_t value) = 0;
+    virtual void SendStatusText(const std::string& text) = 0;
+    virtual void SendNotesText(const std::string& text) = 0;
+    virtual void SendCapabilities(std::uint32_t value) = 0;
+    virtual void SendKeyMap(const wire::KeyMap& keyMap) = 0;
+
+    virtual bool IgnoreDisconnect() const = 0;
+    virtual ui::Dialog& MainWindow() = 0;
+    virtual SettingsStore& Settings() = 0;
+    virtual automation::ObjectRegistry& Automation() = 0;
+
+protected:
+    ~IPageOwner() = default;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+
+namespace ui {
+
+class TabControl : public Control {
+public:
+    // Tab item metrics in dialog units, for the item rectangles.
+    static constexpr int kItemHeight = 12;
+    static constexpr int kItemMargin = 2;
+
+    WindowKind Kind() const override { return WindowKind::TabControl; }
+
+    // Returns the index of the new item, or -1.
+    int InsertItem(int index, const std::string& text, std::intptr_t data);
+    bool DeleteItem(int index);
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    std::string GetItemText(int index) const;
+    // -1 for an index outside the items.
+    std::intptr_t GetItemData(int index) const;
+
+    int GetCurSel() const { return m_selection; }
+    // Selects without notifying; returns the previous selection.
+    int SetCurSel(int index);
+
+    // The item's rectangle in the control's client coordinates.
+    Rect GetItemRect(int index) const;
+
+    // The user picked a tab: the selection changes without echo and the
+    // parent gets WM_NOTIFY with TCN_SELCHANGE.
+    void SelectFromUser(int index);
+
+private:
+    struct Item {
+        std::string text;
+        std::intptr_t data = 0;
+    };
+    bool Valid(int index) const { return index >= 0 && index < GetItemCount(); }
+
+    std::vector<Item> m_items;
+    int m_selection = -1;
+};
+
+}  // namespace ui
