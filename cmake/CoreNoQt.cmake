@@ -61,3 +61,13 @@ function(deskwand_check_core_links)
         endwhile()
     endforeach()
 endfunction()
+
+# A core library of every .cpp in the calling folder (not its subfolders).
+function(deskwand_core_folder target)
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(srcs)
+        deskwand_core_library(${target} ${srcs})
+    else()
+        deskwand_core_library(${target} INTERFACE)
+    endif()
+endfunction()
