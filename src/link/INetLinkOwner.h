@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+class SettingsStore;
+namespace ui {
+class Dialog;
+}
+
+// What the network link needs of the window that owns it (the main window):
+// where received bytes and receive errors go, the window that owns the
+// questions it asks, and the settings that hold the allowed peers. The
+// names match IPageOwner's, so one implementation serves both.
+class INetLinkOwner {
+  public:
+    // Every byte received, in order, one call per byte.
+    virtual void OnNetByte(std::uint8_t byte) = 0;
+    // A receive failed with errorCode (errno); shows message 9008.
+    virtual void ReportNetReadError(int errorCode) = 0;
+
+    virtual ui::Dialog& MainWindow() = 0;
+    virtual SettingsStore& Settings() = 0;
+
+  protected:
+    ~INetLinkOwner() = default;
+};
