@@ -1,8 +1,88 @@
 #include "powerpoint/CPowerPointPage.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "automation/AutomationError.h"
+#include "automation/ObjectRegistry.h"
+#include "powerpoint/CPageWaitPopup.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "ui/MessageMap.h"
 
 using namespace resources;
+
+namespace {
+
+constexpr const char* kProgId = "Powerpoint.Application";
+constexpr const char* kFileFilter = "PowerPoint Files (*.ppt)|*.ppt|All Files (*.*)|*.*||";
+constexpr const char* kDefaultExtension = ".ppt";
+
+// Status word bits, one per page control.
+constexpr std::uint32_t kOpenFileBit = 0x001;
+constexpr std::uint32_t kStartBit = 0x002;
+constexpr std::uint32_t kCloseBit = 0x004;
+constexpr std::uint32_t kPauseBit = 0x008;
+constexpr std::uint32_t kRestartBit = 0x010;
+constexpr std::uint32_t kFirstBit = 0x020;
+constexpr std::uint32_t kLastBit = 0x040;
+constexpr std::uint32_t kNextBit = 0x080;
+constexpr std::uint32_t kPreviousBit = 0x100;
+
+using Entry = ui::MessageEntry<CPowerPointPage>;
+constexpr Entry kMessageMap[] = {
+    Entry::OnCommand(IDC_OPENFILE, &CPowerPointPage::OnOpenFile),
+    Entry::OnCommand(IDC_START, &CPowerPointPage::OnStart),
+    Entry::OnCommand(IDC_PAUSE, &CPowerPointPage::OnPause),
+    Entry::OnCommand(IDC_RESTART, &CPowerPointPage::OnRestart),
+    Entry::OnCommand(IDC_FIRST, &CPowerPointPage::OnFirst),
+    Entry::OnCommand(IDC_PREVIOUS, &CPowerPointPage::OnPrevious),
+    Entry::OnCommand(IDC_NEXT, &CPowerPointPage::OnNext),
+    Entry::OnCommand(IDC_LAST, &CPowerPointPage::OnLast),
+    Entry::OnCommand(IDC_CLOSE, &CPowerPointPage::OnClose),
+};
+
+// printf-style formatting of a string-table text.
+template <class... Args>
+std::string Format(int id, Args... args) {
+    const std::string format = LoadString(id);
+    const int size = std::snprintf(nullptr, 0, format.c_str(), args...);
+    if (size <= 0) {
+        return {};
+    }
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), args...);
+    text.resize(static_cast<std::size_t>(size));
+    return text;
+}
+
+std::string SlideText(std::int32_t position, std::int32_t count, const std::string& what) {
+    return Format(IDS_SLIDE, static_cast<int>(position), static_cast<int>(count), what.c_str());
+}
+
+// Line breaks (0x0B) and paragraph ends (0x0D) reach the handheld as line feeds.
+std::string WithLineFeeds(std::string text) {
+    std::replace(text.begin(), text.end(), '\x0B', '\n');
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text;
+}
+
+// Stand-in until the automation layer's own conversion to the handheld's
+// code page is there: keeps ASCII, turns every other character into '?'.
+std::string ToHandheldText(const std::string& utf8) {
+    std::string text;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            text += static_cast<char>(byte);
+        } else if ((byte & 0xC0) != 0x80) {
+            text += '?';
+        }
+    }
+    return text;
+}
+
+}  // namespace
 
 CPowerPointPage::CPowerPointPage(IPageOwner* owner, ui::Window* parent)
     : CControlPage(IDD_POWERPOINT, owner, parent) {
@@ -18,8 +98,360 @@ CPowerPointPage::CPowerPointPage(IPageOwner* owner, ui::Window* parent)
     AddAction('T', IDS_ACTION_NOTES);
 }
 
-void CPowerPointPage::UpdateControls() {}
+bool CPowerPointPage::OnMessage(const ui::Message& message, ui::LRESULT& result) {
+    return ui::DispatchMessageMap<CPowerPointPage>(kMessageMap, *this, message, result) ||
+           CControlPage::OnMessage(message, result);
+}
 
-bool CPowerPointPage::QueryStatus(std::uint32_t&, std::string&) { return false; }
+bool CPowerPointPage::OnInitDialog() {
+    const bool focusFirst = CControlPage::OnInitDialog();
+    UpdateControls();
+    return focusFirst;
+}
 
-void CPowerPointPage::DescribeStatus(std::uint32_t&, std::string&) {}
+// ---- polling and describing -------------------------------------------------
+
+bool CPowerPointPage::QueryStatus(std::uint32_t& word, std::string& text) {
+    std::int32_t key = kNoPresentation;
+    std::int32_t position = 0;
+    if (!m_PPApp.IsNull()) {
+        const CPPSlideShowWindows windows = m_PPApp.GetSlideShowWindows();
+        if (windows.GetCount() <= 0) {
+            key = kReady;
+        } else {
+            const CPPSlideShowView view = windows.Item(1).GetView();
+            position = view.GetCurrentShowPosition();
+            key = view.GetState();
+        }
+    }
+    if (key == m_nStateKey && position == m_nItemPos) {
+        return false;
+    }
+    // A new slide has other notes; a change of the state alone keeps them.
+    if (position != m_nItemPos) {
+        m_bClearNotes = 1;
+        m_nNotesOffset = 0;
+    }
+    m_nStateKey = key;
+    m_nItemPos = position;
+    DescribeStatus(word, text);
+    return true;
+}
+
+void CPowerPointPage::DescribeStatus(std::uint32_t& word, std::string& text) {
+    switch (m_nStateKey) {
+        case kNoConnection:
+            word = 0x000;
+            text = LoadString(IDS_NOCONNECTION);
+            break;
+        case kNoPresentation:
+            word = 0x001;
+            text = LoadString(IDS_NOPRESENTATION);
+            break;
+        case kReady:
+            word = 0x003;
+            text = LoadString(IDS_READY);
+            break;
+        case CPPSlideShowView::ppSlideShowPaused:
+        case CPPSlideShowView::ppSlideShowBlackScreen:
+        case CPPSlideShowView::ppSlideShowWhiteScreen:
+            word = m_nItemPos > 1 ? 0x1F4 : 0x0D4;
+            text = SlideText(m_nItemPos, m_nItemCount, LoadString(IDS_PAUSE));
+            break;
+        case CPPSlideShowView::ppSlideShowDone:
+            word = 0x124;
+            text = SlideText(m_nItemCount, m_nItemCount, LoadString(IDS_ENDED));
+            break;
+        default:
+            word = m_nItemPos > 1 ? 0x1EC : 0x0CC;
+            text = SlideText(m_nItemPos, m_nItemCount, ReadSlideTitle());
+            break;
+    }
+}
+
+// ---- reading the slide ------------------------------------------------------
+
+std::string CPowerPointPage::ReadSlideTitle() const {
+    std::string title;
+    if (m_PPApp.IsNull()) {
+        return title;
+    }
+    try {
+        const CPPSlideShowWindows windows = m_PPApp.GetSlideShowWindows();
+        if (windows.GetCount() <= 0) {
+            return title;
+        }
+        const CPPTextRange range = windows.Item(1)
+                                       .GetView()
+                                       .GetSlide()
+                                       .GetShapes()
+                                       .GetTitle()
+                                       .GetTextFrame()
+                                       .GetTextRange();
+        title = WithLineFeeds(ToHandheldText(range.GetText()));
+    } catch (const automation::AutomationError&) {
+        // No title on the slide, or PowerPoint failed otherwise.
+        title = "???";
+    }
+    return title;
+}
+
+std::string CPowerPointPage::ReadSlideNotes() const {
+    std::string notes;
+    if (m_PPApp.IsNull()) {
+        return notes;
+    }
+    try {
+        const CPPSlideShowWindows windows = m_PPApp.GetSlideShowWindows();
+        if (windows.GetCount() <= 0) {
+            return notes;
+        }
+        const CPPSlideRange notesPage = windows.Item(1).GetView().GetSlide().GetNotesPage();
+        if (!notesPage.IsNull()) {
+            const CPPShapes shapes = notesPage.GetShapes();
+            // The count is read again before each step.
+            for (std::int32_t i = 1; i <= shapes.GetCount(); ++i) {
+                const CPPShape shape = shapes.Item(automation::Variant(i));
+                if (shape.GetHasTextFrame() != 0) {
+                    notes += ToHandheldText(shape.GetTextFrame().GetTextRange().GetText());
+                }
+            }
+        }
+    } catch (const automation::AutomationError&) {
+        // What was gathered before the failure is used as it is.
+        return notes;
+    }
+    return WithLineFeeds(std::move(notes));
+}
+
+void CPowerPointPage::SendNextNotesPiece() {
+    if (m_nNotesOffset == 0) {
+        m_strNotes = ReadSlideNotes();
+    }
+    if (m_strNotes.size() > m_nNotesOffset) {
+        const std::string piece = m_strNotes.substr(m_nNotesOffset, kNotesPiece);
+        m_nNotesOffset += kNotesPiece;
+        SendNotesText(piece);
+    }
+}
+
+// ---- commands ---------------------------------------------------------------
+
+template <class Action>
+void CPowerPointPage::Guarded(Action action) {
+    try {
+        action();
+    } catch (const automation::AutomationError& error) {
+        m_pOwner->MainWindow().MessageBox(error.Description());
+    }
+}
+
+void CPowerPointPage::OnOpenFile() {
+    ui::Dialog& mainWindow = m_pOwner->MainWindow();
+    const std::optional<std::string> path = mainWindow.GetDesktop()->GetHost().GetOpenFileName(
+        &mainWindow, kFileFilter, kDefaultExtension);
+    if (!path) {
+        return;
+    }
+    CPageWaitPopup wait(mainWindow, Format(IDS_WAIT_STARTING, m_strShortName.c_str()));
+    m_strPresentation = *path;
+    if (m_PPApp.IsNull()) {
+        m_PPApp.Attach(m_pOwner->Automation().Create(kProgId));
+        if (m_PPApp.IsNull()) {
+            wait.Close();
+            mainWindow.MessageBox(LoadString(IDS_ERR_POWERPOINT));
+            return;
+        }
+    }
+    wait.Close();
+    RefreshStatus();
+}
+
+void CPowerPointPage::Start() {
+    if (m_PPApp.IsNull()) {
+        return;
+    }
+    if (m_PPApp.GetSlideShowWindows().GetCount() > 0) {
+        return;
+    }
+    {
+        const CPPPresentation presentation =
+            m_PPApp.GetPresentations().Open(m_strPresentation, 1, 0, 0);
+        m_nItemCount = presentation.GetSlides().GetCount();
+        // The show's window is not kept: the page finds it afresh each time.
+        presentation.GetSlideShowSettings().Run();
+    }
+    RefreshStatus();
+}
+
+template <class Command>
+void CPowerPointPage::ShowCommand(Command command) {
+    if (m_PPApp.IsNull()) {
+        return;
+    }
+    {
+        const CPPSlideShowWindows windows = m_PPApp.GetSlideShowWindows();
+        if (windows.GetCount() > 0) {
+            const CPPSlideShowWindow window = windows.Item(1);
+            command(window, window.GetView());
+        }
+    }
+    RefreshStatus();
+}
+
+void CPowerPointPage::First() {
+    ShowCommand([](const CPPSlideShowWindow&, const CPPSlideShowView& view) { view.First(); });
+}
+
+void CPowerPointPage::Previous() {
+    ShowCommand([](const CPPSlideShowWindow&, const CPPSlideShowView& view) { view.Previous(); });
+}
+
+void CPowerPointPage::Next() {
+    ShowCommand([](const CPPSlideShowWindow&, const CPPSlideShowView& view) { view.Next(); });
+}
+
+void CPowerPointPage::Last() {
+    ShowCommand([](const CPPSlideShowWindow&, const CPPSlideShowView& view) { view.Last(); });
+}
+
+void CPowerPointPage::Pause() {
+    ShowCommand([](const CPPSlideShowWindow&, const CPPSlideShowView& view) {
+        view.SetState(CPPSlideShowView::ppSlideShowBlackScreen);
+    });
+}
+
+void CPowerPointPage::Restart() {
+    ShowCommand([](const CPPSlideShowWindow& window, const CPPSlideShowView& view) {
+        view.SetState(CPPSlideShowView::ppSlideShowRunning);
+        window.Activate();
+    });
+}
+
+void CPowerPointPage::Close() {
+    ShowCommand([](const CPPSlideShowWindow&, const CPPSlideShowView& view) { view.Exit(); });
+}
+
+void CPowerPointPage::OnStart() {
+    Guarded([this] { Start(); });
+}
+void CPowerPointPage::OnPause() {
+    Guarded([this] { Pause(); });
+}
+void CPowerPointPage::OnRestart() {
+    Guarded([this] { Restart(); });
+}
+void CPowerPointPage::OnFirst() {
+    Guarded([this] { First(); });
+}
+void CPowerPointPage::OnPrevious() {
+    Guarded([this] { Previous(); });
+}
+void CPowerPointPage::OnNext() {
+    Guarded([this] { Next(); });
+}
+void CPowerPointPage::OnLast() {
+    Guarded([this] { Last(); });
+}
+void CPowerPointPage::OnClose() {
+    Guarded([this] { Close(); });
+}
+
+// ---- the handheld -----------------------------------------------------------
+
+void CPowerPointPage::OnLinkByte(std::uint8_t code) {
+    CControlPage::OnLinkByte(code);
+    if (m_nLinkState == arrived) {
+        m_pOwner->MainWindow().ShowWindow(ui::SW_MINIMIZE);
+    }
+    Guarded([this, code] { ActOnCode(code); });
+}
+
+void CPowerPointPage::ActOnCode(std::uint8_t code) {
+    switch (code) {
+        case 'S':
+            Start();
+            break;
+        case 'W':
+            Pause();
+            break;
+        case 'R':
+            Restart();
+            break;
+        case 'E':
+            Close();
+            break;
+        case 'F':
+            First();
+            break;
+        case 'L':
+            Last();
+            break;
+        case 'N':
+        case '+':
+            Next();
+            break;
+        case 'P':
+        case '-':
+            Previous();
+            break;
+        case 'T':
+            m_nNotesOffset = 0;
+            SendNextNotesPiece();
+            break;
+        case 'U':
+            SendNextNotesPiece();
+            break;
+        case wire::kLeave:
+            if (!m_pOwner->IgnoreDisconnect()) {
+                m_pOwner->MainWindow().ShowWindow(ui::SW_RESTORE);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- showing the state ------------------------------------------------------
+
+void CPowerPointPage::UpdateControls() {
+    if (!Exists()) {
+        return;
+    }
+    const std::uint32_t word = m_dwStatus;
+    EnableDlgItem(IDC_OPENFILE, (word & kOpenFileBit) != 0);
+    EnableDlgItem(IDC_CLOSE, (word & kCloseBit) != 0);
+    EnableDlgItem(IDC_FIRST, (word & kFirstBit) != 0);
+    EnableDlgItem(IDC_PREVIOUS, (word & kPreviousBit) != 0);
+    EnableDlgItem(IDC_NEXT, (word & kNextBit) != 0);
+    EnableDlgItem(IDC_LAST, (word & kLastBit) != 0);
+    if ((word & kRestartBit) != 0) {
+        ShowDlgItem(IDC_START, false);
+        ShowDlgItem(IDC_PAUSE, false);
+        ShowDlgItem(IDC_RESTART, true);
+    } else if ((word & kPauseBit) != 0) {
+        ShowDlgItem(IDC_START, false);
+        ShowDlgItem(IDC_RESTART, false);
+        ShowDlgItem(IDC_PAUSE, true);
+    } else {
+        ShowDlgItem(IDC_RESTART, false);
+        ShowDlgItem(IDC_PAUSE, false);
+        ShowDlgItem(IDC_START, true);
+        EnableDlgItem(IDC_START, (word & kStartBit) != 0);
+    }
+    SetDlgItemText(IDC_STATUS, m_strStatus);
+    RedrawWindow();
+}
+
+// ---- closing ----------------------------------------------------------------
+
+void CPowerPointPage::CloseTarget() {
+    if (!m_PPApp.IsNull()) {
+        Guarded([this] {
+            Close();
+            m_PPApp.Quit();
+        });
+        m_PPApp.Release();
+    }
+    CControlPage::CloseTarget();
+}
