@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace automation {
+
+// Automation text is UTF-8; the handheld shows Windows-1252, one byte a
+// character. A character with no place in that code page becomes '?', and so
+// does each malformed UTF-8 sequence, so every length counts handheld bytes.
+std::string ToHandheldText(std::string_view utf8);
+
+// The way back, for showing a handheld text on the PC. Bytes the code page
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+FFFD.
+std::string FromHandheldText(std::string_view handheld);
+
+}  // namespace automation
