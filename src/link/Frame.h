@@ -29,7 +29,11 @@ constexpr std::uint8_t kFullStateRequest = 0x00;
 constexpr std::uint8_t kLeave = 'X';
 
 inline std::array<std::uint8_t, kHeaderSize> FrameHeader(FrameType type, std::uint16_t length) {
-    return {'Z', 'E', 'B', static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(length >> 8),
+    return {'Z',
+            'E',
+            'B',
+            static_cast<std::uint8_t>(type),
+            static_cast<std::uint8_t>(length >> 8),
             static_cast<std::uint8_t>(length & 0xFF)};
 }
 
