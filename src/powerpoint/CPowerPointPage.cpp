@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "automation/AutomationError.h"
+#include "automation/HandheldText.h"
 #include "automation/ObjectRegistry.h"
 #include "powerpoint/CPageWaitPopup.h"
 #include "resources/ResourceIds.h"
@@ -64,21 +65,6 @@ std::string SlideText(std::int32_t position, std::int32_t count, const std::stri
 std::string WithLineFeeds(std::string text) {
     std::replace(text.begin(), text.end(), '\x0B', '\n');
     std::replace(text.begin(), text.end(), '\r', '\n');
-    return text;
-}
-
-// Stand-in until the automation layer's own conversion to the handheld's
-// code page is there: keeps ASCII, turns every other character into '?'.
-std::string ToHandheldText(const std::string& utf8) {
-    std::string text;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte < 0x80) {
-            text += static_cast<char>(byte);
-        } else if ((byte & 0xC0) != 0x80) {
-            text += '?';
-        }
-    }
     return text;
 }
 
@@ -188,7 +174,7 @@ std::string CPowerPointPage::ReadSlideTitle() const {
                                        .GetTitle()
                                        .GetTextFrame()
                                        .GetTextRange();
-        title = WithLineFeeds(ToHandheldText(range.GetText()));
+        title = WithLineFeeds(automation::ToHandheldText(range.GetText()));
     } catch (const automation::AutomationError&) {
         // No title on the slide, or PowerPoint failed otherwise.
         title = "???";
@@ -213,7 +199,8 @@ std::string CPowerPointPage::ReadSlideNotes() const {
             for (std::int32_t i = 1; i <= shapes.GetCount(); ++i) {
                 const CPPShape shape = shapes.Item(automation::Variant(i));
                 if (shape.GetHasTextFrame() != 0) {
-                    notes += ToHandheldText(shape.GetTextFrame().GetTextRange().GetText());
+                    notes +=
+                        automation::ToHandheldText(shape.GetTextFrame().GetTextRange().GetText());
                 }
             }
         }
