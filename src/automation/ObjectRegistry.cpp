@@ -28,7 +28,9 @@ const ObjectRegistry::Entry* ObjectRegistry::Find(const std::string& name) const
     return it != m_entries.end() ? &*it : nullptr;
 }
 
-bool ObjectRegistry::Contains(const std::string& name) const { return Find(name) != nullptr; }
+bool ObjectRegistry::Contains(const std::string& name) const {
+    return Find(name) != nullptr;
+}
 
 DispatchRef ObjectRegistry::Create(const std::string& name) const {
     const Entry* entry = Find(name);
