@@ -1,17 +1,108 @@
 #include "link/CListenSocket.h"
 
-CListenSocket::CListenSocket(INetLinkOwner* pOwner) : m_pOwner(pOwner) {}
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "link/INetLinkOwner.h"
+#include "link/SocketReaper.h"
+#include "ui/Desktop.h"
+#include "ui/Dialog.h"
+
+CListenSocket::CListenSocket(INetLinkOwner* pOwner)
+    : m_pOwner(pOwner), m_reaper(std::make_shared<SocketReaper>()), m_peers(pOwner->Settings()) {}
 
 CListenSocket::~CListenSocket() {
     CloseClient();
+    m_reaper->ListenerGone();
+    if (m_acceptWatch) {
+        m_pOwner->LinkDesktop().Loop().Unwatch(*m_acceptWatch);
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
 }
 
-bool CListenSocket::Create(std::uint16_t) {
-    return false;
+bool CListenSocket::Create(std::uint16_t port) {
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_fd < 0) {
+        return false;
+    }
+    // Lets a restarted program listen again at once; a port that another
+    // socket is listening on still refuses the bind.
+    const int on = 1;
+    ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(port);
+    if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    return true;
 }
 
-void CListenSocket::OnAccept() {}
+bool CListenSocket::Listen(int backlog) {
+    if (m_fd < 0 || ::listen(m_fd, backlog) != 0) {
+        return false;
+    }
+    if (!m_acceptWatch) {
+        m_acceptWatch = m_pOwner->LinkDesktop().Loop().Watch(m_fd, ui::EventLoop::Io::Read,
+                                                             [this] { OnAccept(); });
+    }
+    return true;
+}
+
+std::uint16_t CListenSocket::LocalPort() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (m_fd < 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        return 0;
+    }
+    return ntohs(address.sin_port);
+}
+
+bool CListenSocket::Accept(CLinkSocket& socket) {
+    const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    socket.Attach(fd);
+    return true;
+}
+
+void CListenSocket::OnAccept() {
+    const std::shared_ptr<SocketReaper> reaper = m_reaper;
+    SocketReaper::Scope scope(reaper);
+    auto pSocket = std::make_unique<CLinkSocket>(m_pOwner, reaper);
+    if (!Accept(*pSocket)) {
+        return;  // the new object goes; the current connection stays
+    }
+    const std::uint32_t peer = pSocket->PeerAddress();
+    if (!m_peers.IsAllowed(peer)) {
+        if (m_bQuestionOpen) {
+            return;  // one question at a time: this one is closed at once
+        }
+        // The held connection is neither watched nor answered meanwhile.
+        m_bQuestionOpen = true;
+        ui::Host& host = m_pOwner->LinkDesktop().GetHost();
+        const bool allowed = host.AskYesNo(&m_pOwner->MainWindow(), PeerPolicy::QuestionText(peer));
+        if (!reaper->ListenerAlive()) {
+            return;  // the link was closed while the question was up
+        }
+        m_bQuestionOpen = false;
+        if (!allowed) {
+            return;
+        }
+        m_peers.Allow(peer);
+    }
+    CloseClient();
+    pSocket->OpenStreams();
+    m_pClient = std::move(pSocket);
+}
 
 void CListenSocket::CloseClient() {
-    m_pClient.reset();
+    m_reaper->Release(std::move(m_pClient));
 }

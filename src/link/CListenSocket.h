@@ -2,12 +2,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "link/CLinkSocket.h"
+#include "link/PeerPolicy.h"
+#include "ui/EventLoop.h"
 
 class INetLinkOwner;
+class SocketReaper;
 
 // The listening socket of the network link; it owns the one data connection.
+// A connection from a peer that is not yet allowed is held, unread, until
+// the user answers whether it may connect.
 class CListenSocket {
   public:
     explicit CListenSocket(INetLinkOwner* pOwner);
@@ -16,17 +22,29 @@ class CListenSocket {
     CListenSocket(const CListenSocket&) = delete;
     CListenSocket& operator=(const CListenSocket&) = delete;
 
-    // IPv4 on every local address at port, listening with a backlog of 5.
+    // An IPv4 stream socket bound to every local address at port (0: any
+    // free port, see LocalPort()).
     bool Create(std::uint16_t port);
+    // Starts listening and watching for connections.
+    bool Listen(int backlog = 5);
     // A connection is waiting: the newest one replaces the current one.
     void OnAccept();
-    // Closes and destroys the current data connection, if any.
+    // Closes and destroys the current data connection, if any. A connection
+    // whose handler is still running is destroyed once that has returned.
     void CloseClient();
 
     CLinkSocket* Client() const { return m_pClient.get(); }
+    std::uint16_t LocalPort() const;
+    PeerPolicy& Peers() { return m_peers; }
 
   private:
+    bool Accept(CLinkSocket& socket);
+
     std::unique_ptr<CLinkSocket> m_pClient;
     INetLinkOwner* m_pOwner;
+    std::shared_ptr<SocketReaper> m_reaper;
+    PeerPolicy m_peers;
     int m_fd = -1;
+    std::optional<ui::EventLoop::WatchId> m_acceptWatch;
+    bool m_bQuestionOpen = false;
 };

@@ -4,20 +4,23 @@
 
 class SettingsStore;
 namespace ui {
+class Desktop;
 class Dialog;
-}
+}  // namespace ui
 
 // What the network link needs of the window that owns it (the main window):
-// where received bytes and receive errors go, the window that owns the
-// questions it asks, and the settings that hold the allowed peers. The
-// names match IPageOwner's, so one implementation serves both.
+// where received bytes and receive errors go, the loop and host it runs on,
+// the window that owns its questions and the settings that hold the allowed
+// peers. MainWindow and Settings match IPageOwner's, so one implementation
+// serves both.
 class INetLinkOwner {
   public:
     // Every byte received, in order, one call per byte.
     virtual void OnNetByte(std::uint8_t byte) = 0;
-    // A receive failed with errorCode (errno); shows message 9008.
+    // A receive failed with errorCode (errno): shows message 9008.
     virtual void ReportNetReadError(int errorCode) = 0;
 
+    virtual ui::Desktop& LinkDesktop() = 0;
     virtual ui::Dialog& MainWindow() = 0;
     virtual SettingsStore& Settings() = 0;
 
