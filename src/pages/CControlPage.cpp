@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/SettingsStore.h"
+#include "pages/CKeyMapDlg.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/MessageMap.h"
@@ -75,7 +76,9 @@ void CControlPage::SendFullState() {
     m_pOwner->SendNotesText(std::string());
 }
 
-void CControlPage::SendNotesText(const std::string& text) { m_pOwner->SendNotesText(text); }
+void CControlPage::SendNotesText(const std::string& text) {
+    m_pOwner->SendNotesText(text);
+}
 
 void CControlPage::CloseTarget() {
     m_nStateKey = kNoConnection;
@@ -104,7 +107,9 @@ void CControlPage::SaveKeyMap() {
         kSection, m_strShortName, std::vector<std::uint8_t>(m_keyMap.begin(), m_keyMap.end()));
 }
 
-void CControlPage::OnOK() { m_pOwner->MainWindow().PostMessage(ui::WM_COMMAND, ui::IDOK, 0); }
+void CControlPage::OnOK() {
+    m_pOwner->MainWindow().PostMessage(ui::WM_COMMAND, ui::IDOK, 0);
+}
 
 void CControlPage::OnCancel() {
     m_pOwner->MainWindow().PostMessage(ui::WM_COMMAND, ui::IDCANCEL, 0);
@@ -119,5 +124,9 @@ void CControlPage::AddAction(std::uint8_t code, int nameId) {
 }
 
 void CControlPage::OnKeyMap() {
-    // The Key Map dialog comes with the key map work.
+    // The map is stored only when the main window closes.
+    CKeyMapDlg dialog(m_actions, m_keyMap, this);
+    if (dialog.DoModal() == ui::IDOK) {
+        m_pOwner->SendKeyMap(m_keyMap);
+    }
 }
