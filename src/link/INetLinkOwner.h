@@ -15,6 +15,8 @@ class Dialog;
 // serves both.
 class INetLinkOwner {
   public:
+    virtual ~INetLinkOwner() = default;
+
     // Every byte received, in order, one call per byte.
     virtual void OnNetByte(std::uint8_t byte) = 0;
     // A receive failed with errorCode (errno): shows message 9008.
@@ -23,7 +25,4 @@ class INetLinkOwner {
     virtual ui::Desktop& LinkDesktop() = 0;
     virtual ui::Dialog& MainWindow() = 0;
     virtual SettingsStore& Settings() = 0;
-
-  protected:
-    ~INetLinkOwner() = default;
 };

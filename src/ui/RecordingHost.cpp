@@ -11,6 +11,9 @@ void RecordingHost::MessageBox(Window*, const std::string& text) {
 
 bool RecordingHost::AskYesNo(Window*, const std::string& text) {
     questions.push_back(text);
+    if (duringQuestion) {
+        duringQuestion();
+    }
     if (m_yesNo.empty()) {
         return false;
     }

@@ -13,7 +13,7 @@ namespace ui {
 // The host of the logic tests: it records what the program shows and
 // answers the modal boxes from what the test queued.
 class RecordingHost : public Host {
-public:
+  public:
     struct FileDialog {
         std::string filter;
         std::string defaultExtension;
@@ -35,6 +35,8 @@ public:
     void QueueOpenFile(std::optional<std::string> path) { m_files.push_back(std::move(path)); }
     // Runs while a message box is up, as the user's loop would.
     std::function<void()> duringMessageBox;
+    // Runs while a Yes/No question is up, before it is answered.
+    std::function<void()> duringQuestion;
 
     std::vector<std::string> messageBoxes;
     std::vector<std::string> questions;
@@ -44,7 +46,7 @@ public:
     int changes = 0;
     int paintFlushes = 0;
 
-private:
+  private:
     std::deque<bool> m_yesNo;
     std::deque<std::optional<std::string>> m_files;
 };

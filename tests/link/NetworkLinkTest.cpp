@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "link/LinkTestOwner.h"
+#include "link/LoopbackClient.h"
+#include "link/NetworkLink.h"
+
+namespace {
+
+// A listening socket of another program on a free port.
+class ForeignListener {
+  public:
+    explicit ForeignListener(bool reuseAddress) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        if (reuseAddress) {
+            ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ::listen(m_fd, 1);
+        socklen_t length = sizeof address;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~ForeignListener() { ::close(m_fd); }
+    std::uint16_t Port() const { return m_port; }
+
+  private:
+    int m_fd = -1;
+    std::uint16_t m_port = 0;
+};
+
+// Bytes without 'X', in a pattern that shows any loss or reordering.
+std::string Pattern(std::size_t count) {
+    std::string bytes(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<char>('a' + (i * 7 + i / 26) % 26);
+    }
+    return bytes;
+}
+
+class NetworkLinkTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(owner.Listen()); }
+
+    // Connects a client and waits until the link has accepted it.
+    std::unique_ptr<LoopbackClient> Connect(int receiveBuffer = 0) {
+        CLinkSocket* before = owner.Client();
+        auto client = std::make_unique<LoopbackClient>(owner.Port(), "127.0.0.1", receiveBuffer);
+        EXPECT_TRUE(client->Connected());
+        EXPECT_TRUE(owner.PollUntil([&] { return owner.Client() && owner.Client() != before; }));
+        return client;
+    }
+
+    LinkTestOwner owner;
+};
+
+TEST(NetworkLinkOpen, PortHeldByAnotherListenerShows9005) {
+    struct Case {
+        const char* name;
+        bool reuseAddress;
+    };
+    for (const Case c : {Case{"plain listener", false}, Case{"listener with SO_REUSEADDR", true}}) {
+        ForeignListener other(c.reuseAddress);
+        LinkTestOwner owner;
+        EXPECT_EQ(OpenNetworkLink(owner, other.Port()), nullptr) << c.name;
+        ASSERT_EQ(owner.host.messageBoxes.size(), 1u) << c.name;
+        EXPECT_EQ(owner.host.messageBoxes[0], "Error opening IP port") << c.name;
+        EXPECT_EQ(owner.loop.WatchCount(), 0) << c.name;
+    }
+}
+
+TEST(NetworkLinkOpen, ARestartedLinkListensAgainOnTheSamePort) {
+    // The link closes the connection first, which leaves the port in
+    // TIME_WAIT: only SO_REUSEADDR lets the next link bind it at once.
+    std::uint16_t port = 0;
+    {
+        LinkTestOwner first;
+        ASSERT_TRUE(first.Listen());
+        port = first.Port();
+        LoopbackClient client(port);
+        ASSERT_TRUE(first.PollUntil([&] { return first.Client() != nullptr; }));
+        first.listen.reset();
+        EXPECT_TRUE(client.ClosedByPeer());
+    }
+    LinkTestOwner second;
+    EXPECT_NE(OpenNetworkLink(second, port), nullptr);
+    EXPECT_TRUE(second.host.messageBoxes.empty());
+}
+
+TEST_F(NetworkLinkTest, ASecondClientReplacesTheFirst) {
+    auto first = Connect();
+    ASSERT_TRUE(first->Send("A"));
+    ASSERT_TRUE(owner.PollUntil([&] { return owner.Received() == "A"; }));
+
+    auto second = Connect();
+    EXPECT_TRUE(first->ClosedByPeer());
+    ASSERT_TRUE(second->Send("B"));
+    EXPECT_TRUE(owner.PollUntil([&] { return owner.Received() == "AB"; }));
+    EXPECT_TRUE(owner.host.messageBoxes.empty());
+}
+
+TEST_F(NetworkLinkTest, BytesAfterXInOneBatchAreDiscarded) {
+    auto client = Connect();
+    ASSERT_TRUE(client->Send("AXB"));
+    ASSERT_TRUE(owner.PollUntil([&] { return owner.Client() == nullptr; }));
+    owner.loop.PollIo(50);
+    EXPECT_EQ(owner.Received(), "AX");
+    EXPECT_TRUE(client->ClosedByPeer());
+
+    // Still listening: the handheld's next connection is accepted as before.
+    auto next = Connect();
+    ASSERT_TRUE(next->Send("C"));
+    EXPECT_TRUE(owner.PollUntil([&] { return owner.Received() == "AXC"; }));
+}
+
+TEST_F(NetworkLinkTest, AReceiveErrorShows9008AndCountsAsX) {
+    auto client = Connect();
+    client->Reset();
+    ASSERT_TRUE(owner.PollUntil([&] { return owner.Client() == nullptr; }));
+    EXPECT_EQ(owner.readErrors, std::vector<int>{ECONNRESET});
+    EXPECT_EQ(owner.host.messageBoxes,
+              std::vector<std::string>{"Error (" + std::to_string(ECONNRESET) +
+                                       ") reading on network port, process aborted"});
+    EXPECT_EQ(owner.Received(), "X");
+    EXPECT_EQ(owner.loop.WatchCount(), 1);  // the listening socket alone
+}
+
+TEST_F(NetworkLinkTest, MoreThanOneBufferIsHandedOnInOrderOverSeveralNotifications) {
+    auto client = Connect();
+    const std::string sent = Pattern(3 * 4096 + 123);
+    ASSERT_TRUE(client->Send(sent));
+    int notifications = 0;
+    for (int round = 0; round < 300 && owner.bytes.size() < sent.size(); ++round) {
+        const std::size_t before = owner.bytes.size();
+        owner.loop.PollIo(10);
+        const std::size_t batch = owner.bytes.size() - before;
+        EXPECT_LE(batch, 4096u) << "one notification, one receive";
+        notifications += batch > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(owner.Received(), sent);
+    EXPECT_GE(notifications, 4);
+}
+
+TEST_F(NetworkLinkTest, APeerThatClosesWithoutXKeepsItsConnection) {
+    auto client = Connect();
+    CLinkSocket* link = owner.Client();
+    client->Close();
+    for (int round = 0; round < 20; ++round) {
+        owner.loop.PollIo(5);
+    }
+    EXPECT_EQ(owner.Client(), link);
+    EXPECT_TRUE(owner.bytes.empty());
+    EXPECT_EQ(owner.loop.WatchCount(), 1) << "a closed stream is no longer watched";
+}
+
+TEST_F(NetworkLinkTest, WritesReachTheClientAndAReleasedOutputSendsNothing) {
+    auto client = Connect();
+    const std::uint8_t frame[] = {'Z', 'E', 'B', 1, 0, 3, 'O', 'K', 0};
+    ASSERT_TRUE(owner.Client()->Write(frame, sizeof frame));
+    EXPECT_EQ(client->Receive(sizeof frame), std::string(frame, frame + sizeof frame));
+
+    owner.Client()->CloseOutput();
+    EXPECT_TRUE(owner.Client()->Write(frame, sizeof frame));
+    EXPECT_EQ(client->Receive(1, 100), "");
+}
+
+TEST_F(NetworkLinkTest, AWriteLargerThanTheBuffersWaitsWhileTheLoopRuns) {
+    auto client = Connect(4096);
+    const std::string sent = Pattern(8 << 20);
+    std::string got;
+    std::thread reader([&] { got = client->Receive(sent.size(), 5000); });
+    const bool written =
+        owner.Client()->Write(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size());
+    reader.join();
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(got == sent) << "received " << got.size() << " of " << sent.size() << " bytes";
+    EXPECT_GT(owner.loop.NestedLoopCount(), 0);
+}
+
+TEST_F(NetworkLinkTest, APeerThatStopsReadingEndsTheWriteWithinItsBound) {
+    auto client = Connect(4096);
+    CLinkSocket* link = owner.Client();
+    const std::string chunk = Pattern(100);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(chunk.data());
+    bool written = true;
+    std::int64_t waited = 0;
+    for (int i = 0; i < 200000 && written; ++i) {
+        const std::int64_t start = owner.loop.NowMs();
+        written = link->Write(bytes, chunk.size());
+        waited = owner.loop.NowMs() - start;
+    }
+    ASSERT_FALSE(written);
+    EXPECT_EQ(link->LastError(), ETIMEDOUT);
+    EXPECT_GE(waited, CLinkSocket::kMinWriteWaitMs);
+    EXPECT_LE(waited, CLinkSocket::kMinWriteWaitMs + 10);
+    EXPECT_FALSE(link->HasOutput());
+    EXPECT_EQ(owner.Client(), link) << "the connection stays";
+
+    const std::int64_t start = owner.loop.NowMs();
+    EXPECT_TRUE(link->Write(bytes, chunk.size()));
+    EXPECT_EQ(owner.loop.NowMs(), start) << "a released output does not wait";
+}
+
+TEST_F(NetworkLinkTest, AWriteToAVanishedPeerFailsWithoutKillingTheProcess) {
+    auto client = Connect();
+    client->Reset();
+    // The reset is not read: the write is what finds it (SIGPIPE would end
+    // the test here).
+    const std::string chunk = Pattern(1000);
+    bool written = true;
+    for (int i = 0; i < 100 && written; ++i) {
+        written = owner.Client()->Write(reinterpret_cast<const std::uint8_t*>(chunk.data()),
+                                        chunk.size());
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(owner.Client()->LastError() == EPIPE || owner.Client()->LastError() == ECONNRESET)
+        << owner.Client()->LastError();
+}
+
+TEST_F(NetworkLinkTest, AnyBurstAndAnyDropLeaveTheListeningSocketWorking) {
+    // Every byte value, in bursts, with connections dropped in every way.
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    for (int round = 0; round < 6; ++round) {
+        auto client = Connect();
+        client->Send(all.substr(round * 40) + Pattern(5000));
+        if (round % 3 == 0) {
+            client->Reset();
+        } else if (round % 3 == 1) {
+            client->Close();
+        }
+        for (int i = 0; i < 20; ++i) {
+            owner.loop.PollIo(2);
+        }
+    }
+    auto last = Connect();
+    const std::size_t before = owner.bytes.size();
+    ASSERT_TRUE(last->Send("N"));
+    EXPECT_TRUE(owner.PollUntil([&] { return owner.bytes.size() == before + 1; }));
+    EXPECT_EQ(owner.bytes.back(), 'N');
+}
+
+}  // namespace
