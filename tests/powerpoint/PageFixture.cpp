@@ -1,0 +1,70 @@
+#include "powerpoint/PageFixture.h"
+
+#include "resources/ResourceIds.h"
+
+using resources::IDC_OPENFILE;
+using resources::IDC_STATUS;
+
+PageFixture::PageFixture() {
+    owner.registry.Register("Powerpoint.Application", "", [this] {
+        ++applicationsCreated;
+        application = powerPoint.CreateApplication();
+        return JournalledDispatch::Wrap(application, journal);
+    });
+    page.Create();
+    page.ShowWindow(ui::SW_SHOW);
+}
+
+std::string PageFixture::Presentation(std::vector<fixtures::SlideSpec> slides) {
+    const std::string path = "/presentations/deck" + std::to_string(++m_files) + ".pptx";
+    powerPoint.AddFile(path, std::move(slides));
+    return path;
+}
+
+void PageFixture::OpenFile(const std::string& path) {
+    page.RefreshStatus();
+    owner.host.QueueOpenFile(path);
+    Press(IDC_OPENFILE);
+}
+
+void PageFixture::StartShow(std::vector<fixtures::SlideSpec> slides) {
+    OpenFile(Presentation(std::move(slides)));
+    Press(resources::IDC_START);
+    ASSERT_EQ(powerPoint.ShowCount(), 1) << "the show did not start";
+    ClearRecords();
+}
+
+void PageFixture::Press(int id) {
+    auto* button = page.Item<ui::Button>(id);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsWindowVisible() && button->IsWindowEnabled())
+        << "button " << id << " cannot be clicked";
+    button->Click();
+}
+
+void PageFixture::Bytes(std::string_view codes) {
+    for (char code : codes) {
+        page.OnLinkByte(static_cast<std::uint8_t>(code));
+    }
+}
+
+void PageFixture::ClearRecords() {
+    owner.frames.clear();
+    journal->Clear();
+}
+
+std::vector<std::string> PageFixture::NotesSent() const {
+    return owner.Texts(wire::FrameType::NotesText);
+}
+
+std::vector<std::string> PageFixture::StatusTextsSent() const {
+    return owner.Texts(wire::FrameType::StatusText);
+}
+
+std::vector<std::uint32_t> PageFixture::StatusWordsSent() const {
+    return owner.Words(wire::FrameType::StatusWord);
+}
+
+std::string PageFixture::StatusLine() const {
+    return page.GetDlgItemText(IDC_STATUS);
+}
