@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace slideshow {
+
+// What the program keeps of a presentation file. Texts are UTF-8 with 0x0D
+// between paragraphs and 0x0B at line breaks inside a paragraph, as
+// TextRange.Text gives them.
+struct ShapeContent {
+    bool hasTextFrame = false;
+    bool isTitle = false;
+    std::string text;
+    // The members of a group shape, whose own text frame is none.
+    std::vector<ShapeContent> children;
+};
+
+struct SlideContent {
+    std::vector<ShapeContent> shapes;
+    bool hasNotesPage = false;
+    std::vector<ShapeContent> notesShapes;
+};
+
+struct PresentationContent {
+    std::string path;
+    std::vector<SlideContent> slides;  // in show order
+};
+
+}  // namespace slideshow

@@ -1,0 +1,71 @@
+#include "targets/slideshow/PresentationReader.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "automation/AutomationError.h"
+#include "targets/slideshow/OdpReader.h"
+#include "targets/slideshow/PptxReader.h"
+#include "targets/slideshow/ReadFailure.h"
+#include "targets/slideshow/ZipArchive.h"
+
+namespace slideshow {
+
+namespace {
+// Compound files (the binary .ppt of older versions) start with these.
+constexpr std::array<unsigned char, 8> kCompoundFileSignature = {0xD0, 0xCF, 0x11, 0xE0,
+                                                                 0xA1, 0xB1, 0x1A, 0xE1};
+}  // namespace
+
+void PresentationReader::CheckFile(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        throw ReadFailure("the file does not exist");
+    }
+    if (std::filesystem::is_directory(status)) {
+        throw ReadFailure("it is a folder, not a file");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ReadFailure("the file cannot be read");
+    }
+    std::array<char, 8> head{};
+    in.read(head.data(), head.size());
+    if (in.gcount() == static_cast<std::streamsize>(head.size()) &&
+        std::equal(head.begin(), head.end(), kCompoundFileSignature.begin(),
+                   [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; })) {
+        throw ReadFailure(
+            "it is a binary PowerPoint 97-2003 file (.ppt), which this program does not read; "
+            "save it as .pptx or .odp");
+    }
+}
+
+std::shared_ptr<const PresentationContent> PresentationReader::Read(const std::string& path) {
+    try {
+        CheckFile(path);
+        const ZipArchive package(path);
+        auto content = std::make_shared<PresentationContent>();
+        content->path = path;
+        const PptxReader pptx(package);
+        const OdpReader odp(package);
+        if (pptx.Recognizes()) {
+            content->slides = pptx.ReadSlides();
+        } else if (odp.Recognizes()) {
+            content->slides = odp.ReadSlides();
+        } else {
+            throw ReadFailure("the package holds no presentation");
+        }
+        return content;
+    } catch (const ReadFailure& failure) {
+        throw automation::AutomationError("Presentations.Open: cannot open \"" + path +
+                                          "\": " + failure.what() + ".");
+    } catch (const std::bad_alloc&) {
+        throw automation::AutomationError("Presentations.Open: cannot open \"" + path +
+                                          "\": it is too large.");
+    }
+}
+
+}  // namespace slideshow

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "targets/slideshow/PresentationContent.h"
+
+namespace slideshow {
+
+// Opens a presentation file of either format, told apart by content, not
+// by name. A file that cannot be read throws AutomationError with a
+// description naming the file and the reason.
+class PresentationReader {
+  public:
+    static std::shared_ptr<const PresentationContent> Read(const std::string& path);
+
+  private:
+    static void CheckFile(const std::string& path);
+};
+
+}  // namespace slideshow

@@ -1,0 +1,48 @@
+#include "targets/slideshow/SlideShowInstance.h"
+
+#include <algorithm>
+
+#include "targets/slideshow/PresentationReader.h"
+
+namespace slideshow {
+
+SlideShowInstance::~SlideShowInstance() {
+    Quit();
+}
+
+void SlideShowInstance::Quit() {
+    m_quit = true;
+    for (const std::shared_ptr<SlideShow>& show : m_shows) {
+        show->Exit();
+    }
+    m_shows.clear();
+    m_presentations.clear();
+}
+
+std::shared_ptr<const PresentationContent> SlideShowInstance::Open(const std::string& path) {
+    m_log->NoteOpened(path);
+    std::shared_ptr<const PresentationContent> presentation = PresentationReader::Read(path);
+    m_presentations.push_back(presentation);
+    return presentation;
+}
+
+std::shared_ptr<SlideShow> SlideShowInstance::Run(
+    const std::shared_ptr<const PresentationContent>& presentation) {
+    const std::vector<std::shared_ptr<SlideShow>>& open = Windows();
+    auto it = std::find_if(open.begin(), open.end(),
+                           [&](const auto& show) { return show->Presentation() == presentation; });
+    std::shared_ptr<SlideShow> show = it != open.end() ? *it : nullptr;
+    if (!show) {
+        show = std::make_shared<SlideShow>(presentation);
+        m_shows.push_back(show);
+    }
+    show->Run(m_desktop);
+    return show;
+}
+
+const std::vector<std::shared_ptr<SlideShow>>& SlideShowInstance::Windows() {
+    std::erase_if(m_shows, [](const auto& show) { return !show->IsOpen(); });
+    return m_shows;
+}
+
+}  // namespace slideshow
