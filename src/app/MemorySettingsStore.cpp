@@ -2,6 +2,7 @@
 
 template <class T>
 const T* MemorySettingsStore::Find(const std::string& section, const std::string& name) const {
+    ++m_reads;
     auto it = m_values.find({section, name});
     return it != m_values.end() ? std::get_if<T>(&it->second) : nullptr;
 }

@@ -9,7 +9,7 @@
 // The settings store of the logic tests. A value read as another type than
 // it was written reads as absent.
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     using Value = std::variant<std::uint32_t, std::string, std::vector<std::uint8_t>>;
 
     std::uint32_t GetProfileInt(const std::string& section, const std::string& name,
@@ -28,11 +28,13 @@ public:
     // Side door for tests.
     const std::map<std::pair<std::string, std::string>, Value>& Values() const { return m_values; }
     int WriteCount() const { return m_writes; }
+    int ReadCount() const { return m_reads; }
 
-private:
+  private:
     template <class T>
     const T* Find(const std::string& section, const std::string& name) const;
 
     std::map<std::pair<std::string, std::string>, Value> m_values;
     int m_writes = 0;
+    mutable int m_reads = 0;
 };

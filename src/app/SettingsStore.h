@@ -9,7 +9,10 @@
 // strings and binary values. Writers never delete; a failed write is not
 // reported to the caller.
 class SettingsStore {
-public:
+  public:
+    // The one section that the system uses.
+    static constexpr const char* kOptions = "Options";
+
     virtual ~SettingsStore() = default;
 
     virtual std::uint32_t GetProfileInt(const std::string& section, const std::string& name,
