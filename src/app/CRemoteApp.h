@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "automation/MessageFilter.h"
+#include "automation/ObjectRegistry.h"
+
+class AppPlatform;
+class SettingsStore;
+namespace ui {
+class Desktop;
+}
+
+// The application object: brings up the platform services, then runs the
+// main window modally; the process ends when the main window has ended.
+class CRemoteApp {
+  public:
+    // The root of the settings, named before any value is read.
+    static constexpr const char* kRegistryKey = "Deskwand";
+    // The application name, the executable's base name.
+    static constexpr const char* kAppName = "Deskwand";
+
+    CRemoteApp(ui::Desktop& desktop, SettingsStore& settings, AppPlatform& platform);
+
+    // False in every case: on a failed start-up (message 9000 or 9001, no
+    // window, no settings touched) and after the main window has ended.
+    bool InitInstance();
+
+    // The settings file under the user's configuration folder: the root,
+    // then the application name.
+    static std::string SettingsFilePath(const std::string& configFolder);
+
+    const automation::ObjectRegistry& Automation() const { return m_automation; }
+    const automation::MessageFilter& MessageFilterSettings() const { return m_messageFilter; }
+
+  private:
+    ui::Desktop& m_desktop;
+    SettingsStore& m_settings;
+    AppPlatform& m_platform;
+    automation::ObjectRegistry m_automation;
+    automation::MessageFilter m_messageFilter;
+};

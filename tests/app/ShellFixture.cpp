@@ -1,0 +1,91 @@
+#include "ShellFixture.h"
+
+#include <ostream>
+
+#include "pages/CSetupPage.h"
+#include "resources/ResourceIds.h"
+#include "ui/Button.h"
+#include "ui/TabControl.h"
+
+bool RecordingRemoteDlg::WriteLink(const std::uint8_t* bytes, std::size_t count) {
+    writes.emplace_back(bytes, bytes + count);
+    return !failWrites;
+}
+
+void ShellHost::WindowDestroyed(ui::Window& window) {
+    ui::RecordingHost::WindowDestroyed(window);
+    if (auto* dialog = dynamic_cast<ui::Dialog*>(&window)) {
+        destroyedDialogs.push_back(dialog->TemplateId());
+    }
+}
+
+void ShellHost::FlushPaint() {
+    ui::RecordingHost::FlushPaint();
+    if (onFlush) {
+        onFlush();
+    }
+}
+
+RecordingRemoteDlg& ShellTest::Create() {
+    dlg = std::make_unique<RecordingRemoteDlg>(desktop, store, registry);
+    EXPECT_TRUE(dlg->Create());
+    return *dlg;
+}
+
+RecordingRemoteDlg& ShellTest::Open() {
+    Create();
+    loop.DeliverPosted();
+    return *dlg;
+}
+
+ui::TabControl& ShellTest::Tabs() const {
+    return *dlg->Item<ui::TabControl>(resources::IDC_TAB);
+}
+
+std::vector<std::string> ShellTest::TabTexts() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < Tabs().GetItemCount(); ++i) {
+        texts.push_back(Tabs().GetItemText(i));
+    }
+    return texts;
+}
+
+void ShellTest::ClickSetup(int id) {
+    dlg->SetupPage().Item<ui::Button>(id)->Click();
+    loop.DeliverPosted();
+}
+
+std::vector<ui::Message> ShellTest::PostedToMain() const {
+    std::vector<ui::Message> messages;
+    for (const auto& [handle, message] : loop.Posted()) {
+        if (auto anchor = handle.lock(); anchor && *anchor == dlg.get()) {
+            messages.push_back(message);
+        }
+    }
+    return messages;
+}
+
+void ShellTest::StoreInt(const std::string& name, std::uint32_t value) {
+    store.WriteProfileInt("Options", name, value);
+}
+
+std::optional<std::uint32_t> ShellTest::StoredInt(const std::string& name) const {
+    auto it = store.Values().find({"Options", name});
+    if (it == store.Values().end()) {
+        return std::nullopt;
+    }
+    const auto* value = std::get_if<std::uint32_t>(&it->second);
+    return value != nullptr ? std::optional<std::uint32_t>(*value) : std::nullopt;
+}
+
+namespace ui {
+
+bool operator==(const Message& a, const Message& b) {
+    return a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam;
+}
+
+void PrintTo(const Message& m, std::ostream* os) {
+    *os << "{message " << m.message << ", wParam " << m.wParam << ", lParam " << m.lParam << "}";
+}
+
+}  // namespace ui

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CRemoteDlg.h"
+#include "app/MemorySettingsStore.h"
+#include "automation/ObjectRegistry.h"
+#include "ui/Desktop.h"
+#include "ui/ManualEventLoop.h"
+#include "ui/RecordingHost.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The main window with every WriteLink call recorded; a header write can be
+// made to fail.
+class RecordingRemoteDlg : public CRemoteDlg {
+  public:
+    using CRemoteDlg::CRemoteDlg;
+
+    std::vector<Bytes> writes;
+    bool failWrites = false;
+
+  protected:
+    bool WriteLink(const std::uint8_t* bytes, std::size_t count) override;
+};
+
+// The host of these tests: it also tells which dialogs went, in order, and
+// runs a hook whenever pending paint is flushed.
+class ShellHost : public ui::RecordingHost {
+  public:
+    void WindowDestroyed(ui::Window& window) override;
+    void FlushPaint() override;
+
+    std::vector<int> destroyedDialogs;
+    std::function<void()> onFlush;
+};
+
+// A desktop with the manual loop, an in-memory store and the main window.
+class ShellTest : public ::testing::Test {
+  protected:
+    // Creates the main window, modeless so that the test can look at it,
+    // without delivering what its initialisation posted.
+    RecordingRemoteDlg& Create();
+    // Creates it and delivers what the Setup page posted.
+    RecordingRemoteDlg& Open();
+
+    ui::TabControl& Tabs() const;
+    std::vector<std::string> TabTexts() const;
+    // A click on a Setup page check box, and what it posted delivered.
+    void ClickSetup(int id);
+    // The posted messages that wait for the main window.
+    std::vector<ui::Message> PostedToMain() const;
+
+    void StoreInt(const std::string& name, std::uint32_t value);
+    std::optional<std::uint32_t> StoredInt(const std::string& name) const;
+
+    ui::ManualEventLoop loop;
+    ShellHost host;
+    ui::Desktop desktop{loop, host};
+    MemorySettingsStore store;
+    automation::ObjectRegistry registry;
+    std::unique_ptr<RecordingRemoteDlg> dlg;
+};
+
+// For comparing and printing posted messages; found by lookup in their namespace.
+namespace ui {
+bool operator==(const Message& a, const Message& b);
+void PrintTo(const Message& m, std::ostream* os);
+}  // namespace ui
