@@ -30,7 +30,9 @@ std::unique_ptr<Control> MakeControl(resources::ControlKind kind) {
     return nullptr;
 }
 
-std::string DialogName(int id) { return "dialog " + std::to_string(id); }
+std::string DialogName(int id) {
+    return "dialog " + std::to_string(id);
+}
 
 }  // namespace
 
@@ -40,7 +42,14 @@ Dialog::Dialog(int templateId, Desktop& desktop)
 Dialog::Dialog(int templateId, Window* parent)
     : m_templateId(templateId), m_parentAtConstruction(parent) {}
 
-Dialog::~Dialog() { Dialog::DestroyWindow(); }
+Dialog::Dialog(const resources::DialogTemplate& dialogTemplate, Desktop& desktop)
+    : m_templateId(dialogTemplate.id),
+      m_givenTemplate(&dialogTemplate),
+      m_owningDesktop(&desktop) {}
+
+Dialog::~Dialog() {
+    Dialog::DestroyWindow();
+}
 
 bool Dialog::IsChild() const {
     return m_template != nullptr && (m_template->style & resources::ds::Child) != 0;
@@ -55,7 +64,8 @@ bool Dialog::CreateFromTemplate(Window* parent, bool modal) {
         ReportLayerError(DialogName(m_templateId) + " is created already");
         return false;
     }
-    const resources::DialogTemplate* t = resources::FindDialogTemplate(m_templateId);
+    const resources::DialogTemplate* t =
+        m_givenTemplate != nullptr ? m_givenTemplate : resources::FindDialogTemplate(m_templateId);
     if (t == nullptr) {
         ReportLayerError("no template for " + DialogName(m_templateId));
         return false;
@@ -246,7 +256,9 @@ void Dialog::AppendSystemMenu(int id, const std::string& text) {
     Notify(Change::Menu);
 }
 
-void Dialog::SysCommand(WPARAM command) { SendMessage(WM_SYSCOMMAND, command, 0); }
+void Dialog::SysCommand(WPARAM command) {
+    SendMessage(WM_SYSCOMMAND, command, 0);
+}
 
 bool Dialog::OnMessage(const Message& m, LRESULT& result) {
     result = 0;
@@ -260,8 +272,7 @@ bool Dialog::OnMessage(const Message& m, LRESULT& result) {
             return true;
         }
     }
-    if ((m.message == WM_SYSCOMMAND && (m.wParam & 0xFFF0) == SC_CLOSE) ||
-        m.message == WM_CLOSE) {
+    if ((m.message == WM_SYSCOMMAND && (m.wParam & 0xFFF0) == SC_CLOSE) || m.message == WM_CLOSE) {
         SendMessage(WM_COMMAND, MakeWParam(IDCANCEL, BN_CLICKED), 0);
         return true;
     }

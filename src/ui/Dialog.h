@@ -16,7 +16,7 @@ namespace ui {
 
 // A dialog made from a template, modal (DoModal) or modeless (Create).
 class Dialog : public Window {
-public:
+  public:
     struct MenuItem {
         int id;  // 0 for a separator
         std::string text;
@@ -27,6 +27,9 @@ public:
     // A dialog whose parent (for a modeless child) or owner (for a modal
     // dialog) is parent; the desktop comes from it.
     Dialog(int templateId, Window* parent);
+    // A top-level dialog from a template of the caller's, which must outlive
+    // the dialog (a host's own boxes, templates made by tests).
+    Dialog(const resources::DialogTemplate& dialogTemplate, Desktop& desktop);
     ~Dialog() override;
 
     WindowKind Kind() const override { return WindowKind::Dialog; }
@@ -76,11 +79,12 @@ public:
 
     bool OnMessage(const Message& message, LRESULT& result) override;
 
-private:
+  private:
     bool CreateFromTemplate(Window* parent, bool modal);
     Dialog* InnermostDialog();
 
     int m_templateId;
+    const resources::DialogTemplate* m_givenTemplate = nullptr;
     const resources::DialogTemplate* m_template = nullptr;
     Desktop* m_owningDesktop = nullptr;
     Window* m_parentAtConstruction = nullptr;

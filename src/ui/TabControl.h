@@ -9,9 +9,11 @@
 namespace ui {
 
 class TabControl : public Control {
-public:
-    // Tab item metrics in dialog units, for the item rectangles.
-    static constexpr int kItemHeight = 12;
+  public:
+    // Tab item metrics in dialog units, for the item rectangles: an item is
+    // about as high as the dialog font plus its padding, so a page placed
+    // under the items has the 93 or so units its template's controls need.
+    static constexpr int kItemHeight = 10;
     static constexpr int kItemMargin = 2;
 
     WindowKind Kind() const override { return WindowKind::TabControl; }
@@ -35,7 +37,7 @@ public:
     // parent gets WM_NOTIFY with TCN_SELCHANGE.
     void SelectFromUser(int index);
 
-private:
+  private:
     struct Item {
         std::string text;
         std::intptr_t data = 0;

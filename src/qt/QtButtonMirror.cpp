@@ -1,0 +1,55 @@
+#include "qt/QtButtonMirror.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace qt {
+
+namespace {
+
+QAbstractButton* MakeButton(const ui::Button& button, QWidget& parent) {
+    if (button.IsCheckBox()) {
+        return new QCheckBox(&parent);
+    }
+    auto* push = new QPushButton(&parent);
+    // Enter goes to the model, which clicks the default button itself.
+    push->setAutoDefault(false);
+    push->setDefault(button.IsDefault());
+    return push;
+}
+
+}  // namespace
+
+QtButtonMirror::QtButtonMirror(QtHost& host, ui::Button& button, QWidget& parent,
+                               const DialogUnits& units)
+    : QtMirror(host, button, MakeButton(button, parent), units), m_button(button) {
+    auto* widget = static_cast<QAbstractButton*>(Widget());
+    widget->setFocusPolicy(Qt::StrongFocus);
+    connect(widget, &QAbstractButton::clicked, this, [this] {
+        UserAction([](ui::Window& w) { static_cast<ui::Button&>(w).Click(); }, ui::Change::Checked);
+    });
+}
+
+void QtButtonMirror::Apply(ui::Change change) {
+    auto* widget = static_cast<QAbstractButton*>(Widget());
+    if (widget == nullptr) {
+        return;
+    }
+    const QSignalBlocker blocker(widget);
+    switch (change) {
+        case ui::Change::Text:
+            widget->setText(QString::fromStdString(m_button.GetWindowText()));
+            break;
+        case ui::Change::Checked:
+            if (m_button.IsCheckBox()) {
+                widget->setChecked(m_button.GetCheck());
+            }
+            break;
+        default:
+            QtMirror::Apply(change);
+            break;
+    }
+}
+
+}  // namespace qt

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QWidget>
+#include <memory>
+#include <unordered_map>
+
+#include "qt/QtEventLoop.h"
+#include "qt/QtMirror.h"
+#include "ui/Host.h"
+#include "ui/Window.h"
+
+namespace qt {
+
+class QtKeyboard;
+
+// The window system behind the model: every model window gets a mirror
+// with its widget, and the modal boxes are Qt's.
+class QtHost final : public ui::Host {
+  public:
+    explicit QtHost(QtEventLoop& loop);
+    ~QtHost() override;
+
+    void WindowCreated(ui::Window& window) override;
+    void WindowDestroyed(ui::Window& window) override;
+    void WindowChanged(ui::Window& window, ui::Change change) override;
+
+    void MessageBox(ui::Window* owner, const std::string& text) override;
+    bool AskYesNo(ui::Window* owner, const std::string& text) override;
+    std::optional<std::string> GetOpenFileName(ui::Window* owner, const std::string& filter,
+                                               const std::string& defaultExtension) override;
+    void FlushPaint() override;
+
+    // The widget that shows the window; null when it has none.
+    QWidget* WidgetOf(const ui::Window& window) const;
+    QtMirror* MirrorOf(const ui::Window* window) const;
+    // The window shown by this widget or its nearest mirrored ancestor.
+    ui::Window* WindowAt(const QWidget* widget) const;
+    // Shows the model's state again, if the window is still there.
+    void Resync(const ui::Window::Handle& handle, ui::Change change);
+
+  private:
+    std::unique_ptr<QtMirror> MakeMirror(ui::Window& window);
+    QWidget* OwnerWidget(const ui::Window* owner) const;
+    void FocusChanged(QWidget* now);
+
+    QtEventLoop& m_loop;
+    std::unordered_map<const ui::Window*, std::unique_ptr<QtMirror>> m_mirrors;
+    std::unordered_map<const QWidget*, ui::Window*> m_windows;
+    std::unique_ptr<QtKeyboard> m_keyboard;
+    QMetaObject::Connection m_focusConnection;
+};
+
+}  // namespace qt

@@ -1,0 +1,83 @@
+#include "qt/QtMirror.h"
+
+#include <QSignalBlocker>
+
+#include "qt/QtHost.h"
+
+namespace qt {
+
+QtMirror::QtMirror(QtHost& host, ui::Window& window, QWidget* widget, const DialogUnits& units)
+    : QObject(nullptr), m_host(host), m_window(window), m_widget(widget), m_units(units) {}
+
+QtMirror::~QtMirror() {
+    if (QWidget* widget = m_widget.data()) {
+        widget->hide();
+        widget->deleteLater();
+    }
+}
+
+void QtMirror::ApplyAll() {
+    for (ui::Change change :
+         {ui::Change::Text, ui::Change::Items, ui::Change::Selection, ui::Change::Checked,
+          ui::Change::Content, ui::Change::Enabled, ui::Change::Geometry, ui::Change::ShowState,
+          ui::Change::Visible, ui::Change::Focus}) {
+        Apply(change);
+    }
+}
+
+void QtMirror::Apply(ui::Change change) {
+    QWidget* widget = m_widget.data();
+    if (widget == nullptr) {
+        return;
+    }
+    switch (change) {
+        case ui::Change::Visible:
+            ApplyVisible();
+            break;
+        case ui::Change::Enabled:
+            widget->setEnabled(m_window.IsWindowEnabled());
+            break;
+        case ui::Change::Geometry:
+            ApplyGeometry();
+            break;
+        case ui::Change::Focus:
+            ApplyFocus();
+            break;
+        case ui::Change::Redraw:
+            if (widget->isVisible()) {
+                widget->repaint();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void QtMirror::ApplyGeometry() {
+    if (QWidget* widget = m_widget.data()) {
+        widget->setGeometry(m_units.ToPixels(m_window.GetWindowRect()));
+    }
+}
+
+void QtMirror::ApplyVisible() {
+    if (QWidget* widget = m_widget.data()) {
+        widget->setVisible(m_window.IsWindowVisible());
+    }
+}
+
+void QtMirror::ApplyFocus() {
+    QWidget* target = FocusWidget();
+    if (target != nullptr && m_window.HasFocus() && !target->hasFocus()) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void QtMirror::UserAction(const std::function<void(ui::Window&)>& action, ui::Change resync) {
+    // Copies, as this mirror may be gone when the action returns.
+    QtHost& host = m_host;
+    const ui::Window::Handle handle = m_window.GetHandle();
+    action(m_window);
+    host.Resync(handle, resync);
+}
+
+}  // namespace qt
