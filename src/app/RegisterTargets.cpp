@@ -1,6 +1,7 @@
 #include "app/RegisterTargets.h"
 
 #include "automation/ObjectRegistry.h"
+#include "targets/slideshow/SlideShowProgram.h"
 #include "ui/Desktop.h"
 
 void RegisterTargets(automation::ObjectRegistry& registry, ui::Desktop& desktop) {
@@ -8,4 +9,5 @@ void RegisterTargets(automation::ObjectRegistry& registry, ui::Desktop& desktop)
     // fails, exactly as when the application is not installed.
     (void)registry;
     (void)desktop;
+    slideshow::SlideShowProgram::Install(registry, desktop);
 }
