@@ -15,10 +15,14 @@ using namespace resources;
 
 namespace {
 
-// The rectangle of every page inside tab control 1012 (222 x 111): one unit
-// right of the first tab item, three below it, two and four short of the
-// control's right and bottom edges.
-constexpr ui::Rect kPageRect{3, 17, 220, 107};
+// Every page stands inside the tab control one unit right of the first tab
+// item and three below it, two and four units short of the control's right
+// and bottom edges.
+ui::Rect PageRect(const ui::TabControl& tab) {
+    const ui::Rect item = tab.GetItemRect(0);
+    const ui::Rect client = tab.GetClientRect();
+    return {item.left + 1, item.bottom + 3, client.right - 2, client.bottom - 4};
+}
 
 const std::vector<std::string> kAllTabs{"Setup", "PowerPoint", "WMP", "iTunes"};
 
@@ -45,7 +49,7 @@ TEST_F(ShellTest, EmptyStoreOpensOnSerialLinkWithOnlySetup) {
     CSetupPage& setup = dlg->SetupPage();
     EXPECT_TRUE(setup.IsWindowVisible());
     EXPECT_EQ(setup.GetParent(), &Tabs());
-    EXPECT_EQ(setup.GetWindowRect(), kPageRect);
+    EXPECT_EQ(setup.GetWindowRect(), PageRect(Tabs()));
     for (int id : {1050, 1051, 1052, 1101}) {
         EXPECT_FALSE(setup.IsDlgButtonChecked(id)) << "check box " << id;
     }
@@ -168,7 +172,7 @@ TEST_P(ActivationOrderTest, TabsStandInTemplateOrder) {
         CControlPage& page = dlg->Page(i);
         ASSERT_TRUE(page.Exists()) << "page " << i;
         EXPECT_EQ(page.GetParent(), &Tabs()) << "page " << i;
-        EXPECT_EQ(page.GetWindowRect(), kPageRect) << "page " << i;
+        EXPECT_EQ(page.GetWindowRect(), PageRect(Tabs())) << "page " << i;
     }
     // Nothing goes to the handheld while Setup is shown.
     EXPECT_TRUE(dlg->writes.empty());

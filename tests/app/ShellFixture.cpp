@@ -88,4 +88,8 @@ void PrintTo(const Message& m, std::ostream* os) {
     *os << "{message " << m.message << ", wParam " << m.wParam << ", lParam " << m.lParam << "}";
 }
 
+void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+
 }  // namespace ui

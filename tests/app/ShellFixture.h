@@ -72,4 +72,5 @@ class ShellTest : public ::testing::Test {
 namespace ui {
 bool operator==(const Message& a, const Message& b);
 void PrintTo(const Message& m, std::ostream* os);
+void PrintTo(const Rect& r, std::ostream* os);
 }  // namespace ui
