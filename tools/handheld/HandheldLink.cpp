@@ -138,6 +138,13 @@ std::unique_ptr<HandheldLink> HandheldLink::OpenPty() {
         throw std::runtime_error("cannot name the pseudo-terminal: " + ErrnoText(errno));
     }
     link->m_peerPath = name;
+    // Until its slave side has been open once, a master reports no hang-up;
+    // opening and closing it here lets WaitForPeer see when the PC arrives.
+    const int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        throw std::runtime_error(std::string("cannot open ") + name + ": " + ErrnoText(errno));
+    }
+    close(slave);
     // The pair shares one line setting: raw here is raw for the PC too, from
     // its first byte on, so nothing is echoed before the PC sets its own.
     MakeRaw(fd, "the pseudo-terminal");
