@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -213,19 +214,29 @@ TEST_F(NetworkLinkTest, APeerThatStopsReadingEndsTheWriteWithinItsBound) {
 }
 
 TEST_F(NetworkLinkTest, AWriteToAVanishedPeerFailsWithoutKillingTheProcess) {
-    auto client = Connect();
-    client->Reset();
-    // The reset is not read: the write is what finds it (SIGPIPE would end
+    // Neither end is read: the writes are what find it (a SIGPIPE would end
     // the test here).
-    const std::string chunk = Pattern(1000);
-    bool written = true;
-    for (int i = 0; i < 100 && written; ++i) {
-        written = owner.Client()->Write(reinterpret_cast<const std::uint8_t*>(chunk.data()),
-                                        chunk.size());
+    struct Case {
+        const char* name;
+        bool reset;
+        std::vector<int> errors;
+    };
+    const Case cases[] = {{"closed", false, {EPIPE}}, {"reset", true, {ECONNRESET, EPIPE}}};
+    for (const Case& c : cases) {
+        auto client = Connect();
+        CLinkSocket* link = owner.Client();
+        c.reset ? client->Reset() : client->Close();
+        const std::string chunk = Pattern(1000);
+        bool written = true;
+        for (int i = 0; i < 100 && written; ++i) {
+            written =
+                link->Write(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size());
+            ::usleep(1000);
+        }
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), link->LastError()), c.errors.end())
+            << c.name << ": " << link->LastError();
     }
-    EXPECT_FALSE(written);
-    EXPECT_TRUE(owner.Client()->LastError() == EPIPE || owner.Client()->LastError() == ECONNRESET)
-        << owner.Client()->LastError();
 }
 
 TEST_F(NetworkLinkTest, AnyBurstAndAnyDropLeaveTheListeningSocketWorking) {
