@@ -23,6 +23,10 @@ struct PathCase {
     std::string path;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LibraryPathTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(LibraryPathTest, IsTheValueASlashAndTheFileName) {

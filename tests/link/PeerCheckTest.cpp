@@ -46,6 +46,10 @@ struct PeerCase {
     const char* allowedAfter;  // null: no value
 };
 
+void PrintTo(const PeerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PeerCheckTest : public ::testing::TestWithParam<PeerCase>, public PeerCheckFixture {};
 
 TEST_P(PeerCheckTest, ANewPeerReplacesTheCurrentConnectionOnlyWhenAllowed) {
@@ -70,7 +74,8 @@ TEST_P(PeerCheckTest, ANewPeerReplacesTheCurrentConnectionOnlyWhenAllowed) {
         receivedDuringQuestion = owner.Received();
     };
     peer = std::make_unique<LoopbackClient>(owner.Port(), c.from);
-    owner.PollUntil([&] { return owner.Received().size() > 1 || !owner.host.questions.empty(); });
+    CLinkSocket* currentLink = owner.Client();
+    owner.PollUntil([&] { return owner.Client() != currentLink || !owner.host.questions.empty(); });
     if (!c.asked) {
         peer->Send("B");
     }

@@ -150,6 +150,10 @@ struct Framing {
     tcflag_t cflag;  // size, parity, stop bits
 };
 
+void PrintTo(const Framing& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class SerialFramingTest : public SerialPortTest, public ::testing::WithParamInterface<Framing> {};
 
 TEST_P(SerialFramingTest, OpenKeepsSpeedAndFramingAndSwitchesOnFlowControl) {
