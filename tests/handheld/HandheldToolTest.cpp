@@ -217,6 +217,66 @@ INSTANTIATE_TEST_SUITE_P(Links, HandheldToolOverLink,
                              }
                          });
 
+// The tool at a terminal: keys go out as the key map says, and the terminal
+// gets its setting back when the tool quits.
+TEST(HandheldToolInteractive, KeysSendTheCodesOfTheKeyMap) {
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(terminal, &before), 0);
+    ASSERT_NE(before.c_lflag & ECHO, 0u);
+
+    PcEnd pc(LinkKind::Tcp);
+    ToolProcess tool(pc.ToolArgs(), ptsname(terminal));
+    const int fd = pc.Attach(tool);
+    ASSERT_GE(fd, 0) << tool.Errors();
+    std::string screen;
+    // The screen must be read all along, or the tool blocks drawing it.
+    auto exchange = [&](std::size_t count, std::string_view shown) {
+        Bytes bytes;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while ((bytes.size() < count || screen.find(shown) == std::string::npos) &&
+               std::chrono::steady_clock::now() < deadline) {
+            pollfd p[2] = {{fd, POLLIN, 0}, {terminal, POLLIN, 0}};
+            poll(p, 2, 20);
+            char buffer[4096];
+            if (p[1].revents != 0) {
+                const ssize_t n = read(terminal, buffer, sizeof buffer);
+                screen.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+            }
+            if (p[0].revents != 0) {
+                const ssize_t n = read(fd, buffer, sizeof buffer);
+                if (n <= 0) {
+                    break;
+                }
+                bytes.insert(bytes.end(), buffer, buffer + n);
+            }
+        }
+        return bytes;
+    };
+
+    EXPECT_EQ(exchange(1, ""), Bytes{0x00}) << "the full-state request on linking";
+    const Bytes frames = handheld_test::Joined(handheld_test::kITunesFullState);
+    ASSERT_EQ(write(fd, frames.data(), frames.size()), static_cast<ssize_t>(frames.size()));
+    EXPECT_EQ(exchange(0, "Status:  No connection"), Bytes{});
+    ASSERT_NE(screen.find("Status:  No connection"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("(Playlist)"), std::string::npos) << screen;
+
+    const std::string keys = "\x1b[A\x1b[D\r\x1b[6~ \x1bOQ\x1bOS0tuxq";
+    ASSERT_EQ(write(terminal, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    // Up, Left, Enter, PgDn, Space, F2 by the iTunes map; F4 has no code.
+    EXPECT_EQ(exchange(100, ""), (Bytes{'+', 'F', 'S', '-', 'S', 'F', 0x00, 'T', 'U', 'X', 'X'}));
+    EXPECT_EQ(tool.Finish(10000), 0) << tool.Errors();
+
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    close(terminal);
+}
+
 int UnusedLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

@@ -11,7 +11,9 @@ namespace handheld_test {
 // Every wait is bounded; a child still running at the end is killed.
 class ToolProcess {
   public:
-    explicit ToolProcess(const std::vector<std::string>& args);
+    // Standard input and output from /dev/null and a pipe, or both from the
+    // terminal device given.
+    explicit ToolProcess(const std::vector<std::string>& args, const std::string& terminal = {});
     ~ToolProcess();
     ToolProcess(const ToolProcess&) = delete;
     ToolProcess& operator=(const ToolProcess&) = delete;

@@ -94,7 +94,7 @@ class Session {
                 for (const TerminalKey key :
                      m_keys.Feed(std::span<const std::uint8_t>(buffer, static_cast<size_t>(n)))) {
                     if (!OnKey(key)) {
-                        return "left";
+                        return "left the PC (sent X)";
                     }
                 }
             }
