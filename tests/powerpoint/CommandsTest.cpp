@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <functional>
+
 #include "powerpoint/PageFixture.h"
 #include "resources/ResourceIds.h"
 
@@ -27,7 +30,8 @@ TEST_F(OpenFileTest, AsksForAPresentationThenStartsPowerPointBehindTheWaitPopup)
             popupVisible = popup->IsWindowVisible();
         }
         ++applicationsCreated;
-        return JournalledDispatch::Wrap(powerPoint.CreateApplication(), journal);
+        application = program.CreateApplication();
+        return JournalledDispatch::Wrap(application, journal);
     });
     const int paintsBefore = owner.host.paintFlushes;
 
@@ -176,20 +180,20 @@ class StartTest : public PageFixture {};
 
 TEST_F(StartTest, DuringAShowOnlyCountsTheWindowsAndDoesNotPoll) {
     StartShow(fixtures::NumberedSlides(12));
-    powerPoint.PresenterNext();  // a poll would now report slide 2
+    Show()->OnKey(ui::VK_RIGHT);  // a poll would now report slide 2
     Bytes("S");
     ASSERT_EQ(journal->Calls().size(), 2u);
     EXPECT_EQ(journal->Calls()[0].dispid, 2006);
     EXPECT_EQ(journal->Calls()[1].dispid, 11);
     EXPECT_TRUE(owner.frames.empty());
-    EXPECT_EQ(powerPoint.OpenCount(), 1);
+    EXPECT_EQ(program.Calls().OpenedFiles().size(), 1u);
 }
 
 TEST_F(StartTest, CloseThenStartOpensTheFileAgain) {
     const std::string path = Presentation(fixtures::NumberedSlides(5));
     OpenFile(path);
     Bytes("SNES");
-    EXPECT_EQ(powerPoint.OpenCount(), 2);
+    EXPECT_EQ(program.Calls().OpenedFiles().size(), 2u);
     std::vector<std::vector<automation::Variant>> opens;
     for (const CallJournal::Call& call : journal->Calls()) {
         if (call.dispid == 2004 && call.kind == automation::CallKind::Method) {
@@ -201,13 +205,42 @@ TEST_F(StartTest, CloseThenStartOpensTheFileAgain) {
     EXPECT_EQ(page.GetStatusText(), "Slide 1/5 - Slide 1");
 }
 
-TEST_F(StartTest, AFileThatCannotBeOpenedShowsTheFailureAndStaysReady) {
-    OpenFile("/talks/missing.pptx");
+// Files that the slide show program cannot read, each written by its maker.
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> write;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const UnreadableCase kUnreadable[] = {
+    {"Missing", [](const std::filesystem::path&) {}},
+    {"PlainText", [](const auto& path) { fixtures::WriteBytes(path, "Agenda for Monday\n"); }},
+    {"LegacyBinary",
+     [](const auto& path) {
+         fixtures::WriteBytes(
+             path, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+     }},
+    {"ZipWithoutPresentation",
+     [](const auto& path) {
+         fixtures::WriteZip(path, {{"readme.txt", "nothing here"}});
+     }},
+};
+
+class UnreadableFileTest : public PageFixture,
+                           public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFileTest, StartShowsTheFailureAndThePageStaysReady) {
+    const std::filesystem::path path = folder.File("talk.pptx");
+    GetParam().write(path);
+    OpenFile(path.string());
     ClearRecords();
     Press(IDC_START);
     ASSERT_EQ(owner.host.messageBoxes.size(), 1u);
     EXPECT_FALSE(journal->LastFailure().empty());
-    EXPECT_EQ(owner.host.messageBoxes[0], journal->LastFailure());
+    EXPECT_EQ(owner.host.messageBoxes[0], journal->LastFailure()) << "the failure's own text";
     EXPECT_TRUE(owner.frames.empty());
     EXPECT_EQ(StatusLine(), "Ready");
     EXPECT_TRUE(page.GetDlgItem(IDC_START)->IsWindowEnabled());
@@ -217,6 +250,9 @@ TEST_F(StartTest, AFileThatCannotBeOpenedShowsTheFailureAndStaysReady) {
     Press(IDC_START);
     EXPECT_EQ(page.GetStatusText(), "Slide 1/2 - Slide 1");
 }
+
+INSTANTIATE_TEST_SUITE_P(File, UnreadableFileTest, ::testing::ValuesIn(kUnreadable),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartTest, ButtonsDriveTheShow) {
     StartShow(fixtures::NumberedSlides(4));
@@ -238,12 +274,18 @@ TEST_F(StartTest, ButtonsDriveTheShow) {
     }
 }
 
-TEST_F(StartTest, RestartBringsTheShowWindowForward) {
+// Pause turns the show screen black; Restart shows the slide again and
+// brings the show window to the front.
+TEST_F(StartTest, PauseBlacksOutAndRestartBringsTheShowBack) {
     StartShow(fixtures::NumberedSlides(12));
     Bytes("NNW");
-    EXPECT_EQ(powerPoint.ActivateCount(), 0);
+    ASSERT_NE(Show()->Screen(), nullptr);
+    EXPECT_EQ(Show()->Screen()->GetShade(), ui::Screen::Shade::Black);
+    const int activations = Show()->Activations();
     Bytes("R");
-    EXPECT_EQ(powerPoint.ActivateCount(), 1);
+    EXPECT_EQ(Show()->Activations(), activations + 1);
+    EXPECT_EQ(Show()->Screen()->GetShade(), ui::Screen::Shade::Content);
+    EXPECT_EQ(Show()->Screen()->Title(), "Slide 3");
     EXPECT_EQ(page.GetStatusText(), "Slide 3/12 - Slide 3");
 }
 
@@ -319,8 +361,8 @@ TEST_F(CloseTargetTest, EndsTheShowQuitsAndSaysNoConnection) {
     Bytes("N");
     owner.frames.clear();
     page.CloseTarget();
-    EXPECT_EQ(powerPoint.ShowCount(), 0);
-    EXPECT_TRUE(powerPoint.QuitCalled());
+    EXPECT_TRUE(program.Shows().empty());
+    EXPECT_FALSE(program.IsRunning());
     EXPECT_FALSE(page.HasPowerPoint());
     EXPECT_EQ(StatusTextsSent(), (std::vector<std::string>{"Ready", "No connection"}));
     EXPECT_EQ(StatusWordsSent(), (std::vector<std::uint32_t>{0x003, 0}));
@@ -337,7 +379,7 @@ TEST_F(CloseTargetTest, HiddenPageQuitsWithoutSending) {
     page.ShowWindow(ui::SW_HIDE);
     owner.frames.clear();
     page.CloseTarget();
-    EXPECT_TRUE(powerPoint.QuitCalled());
+    EXPECT_FALSE(program.IsRunning());
     EXPECT_TRUE(owner.frames.empty());
     EXPECT_EQ(page.GetStatusText(), "No connection");
 }

@@ -17,7 +17,7 @@ class PollFailureTest : public PageFixture, public ::testing::WithParamInterface
 
 TEST_P(PollFailureTest, CountsAsNoChange) {
     StartShow(fixtures::NumberedSlides(12));
-    powerPoint.PresenterNext();
+    Show()->OnKey(ui::VK_RIGHT);
     journal->FailCall(GetParam());
     page.RefreshStatus();
     EXPECT_EQ(journal->Calls().size(), GetParam()) << "the poll went on after the failure";
@@ -42,7 +42,7 @@ class TitleFailureTest : public PageFixture, public ::testing::WithParamInterfac
 
 TEST_P(TitleFailureTest, ReadsAsQuestionMarks) {
     StartShow(fixtures::NumberedSlides(12));
-    powerPoint.PresenterNext();
+    Show()->OnKey(ui::VK_RIGHT);
     journal->FailCall(kPollCalls + GetParam());
     page.RefreshStatus();
     EXPECT_EQ(journal->Calls().size(), kPollCalls + GetParam());

@@ -6,19 +6,19 @@ using resources::IDC_OPENFILE;
 using resources::IDC_STATUS;
 
 PageFixture::PageFixture() {
-    owner.registry.Register("Powerpoint.Application", "", [this] {
+    owner.registry.Register(slideshow::SlideShowProgram::kProgId, "", [this] {
         ++applicationsCreated;
-        application = powerPoint.CreateApplication();
+        application = program.CreateApplication();
         return JournalledDispatch::Wrap(application, journal);
     });
     page.Create();
     page.ShowWindow(ui::SW_SHOW);
 }
 
-std::string PageFixture::Presentation(std::vector<fixtures::SlideSpec> slides) {
-    const std::string path = "/presentations/deck" + std::to_string(++m_files) + ".pptx";
-    powerPoint.AddFile(path, std::move(slides));
-    return path;
+std::string PageFixture::Presentation(const std::vector<fixtures::SlideSpec>& slides) {
+    const std::filesystem::path path = folder.File("deck" + std::to_string(++m_files) + ".pptx");
+    fixtures::WritePptx(path, slides);
+    return path.string();
 }
 
 void PageFixture::OpenFile(const std::string& path) {
@@ -27,10 +27,10 @@ void PageFixture::OpenFile(const std::string& path) {
     Press(IDC_OPENFILE);
 }
 
-void PageFixture::StartShow(std::vector<fixtures::SlideSpec> slides) {
-    OpenFile(Presentation(std::move(slides)));
+void PageFixture::StartShow(const std::vector<fixtures::SlideSpec>& slides) {
+    OpenFile(Presentation(slides));
     Press(resources::IDC_START);
-    ASSERT_EQ(powerPoint.ShowCount(), 1) << "the show did not start";
+    ASSERT_EQ(program.Shows().size(), 1u) << "the show did not start";
     ClearRecords();
 }
 
@@ -51,6 +51,11 @@ void PageFixture::Bytes(std::string_view codes) {
 void PageFixture::ClearRecords() {
     owner.frames.clear();
     journal->Clear();
+}
+
+std::shared_ptr<slideshow::SlideShow> PageFixture::Show() const {
+    const auto shows = program.Shows();
+    return shows.empty() ? nullptr : shows.front();
 }
 
 std::vector<std::string> PageFixture::NotesSent() const {

@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <set>
 
 #include "powerpoint/PageFixture.h"
@@ -154,16 +155,27 @@ TEST_F(PageStatusTest, FirstPollWithoutPowerPointSaysNoPresentation) {
     EXPECT_TRUE(journal->Calls().empty());
 }
 
-// The view states that the presenter can cause in the show window.
+// Paused, black and white screen all read as Pause; the presenter turns the
+// screen black or white with B and W in the show window.
 TEST_F(PageStatusTest, PausedBlackAndWhiteAllReadPause) {
     StartShow(fixtures::NumberedSlides(12));
-    for (int state : {2, 3, 4}) {
-        powerPoint.PresenterSetState(1);
+    const struct {
+        const char* name;
+        std::function<void(slideshow::SlideShow&)> set;
+    } states[] = {
+        {"paused", [](slideshow::SlideShow& show) { show.SetState(2); }},
+        {"black", [](slideshow::SlideShow& show) { show.OnKey('B'); }},
+        {"white", [](slideshow::SlideShow& show) { show.OnKey('W'); }},
+    };
+    for (const auto& state : states) {
+        Show()->SetState(1);
         page.RefreshStatus();
-        powerPoint.PresenterSetState(state);
+        ASSERT_EQ(page.GetStatusText(), "Slide 1/12 - Slide 1") << state.name;
+        state.set(*Show());
         page.RefreshStatus();
-        EXPECT_EQ(page.GetStatusText(), "Slide 1/12 - Pause") << "state " << state;
-        EXPECT_EQ(page.GetStatusWord(), 0x0D4u) << "state " << state;
+        EXPECT_EQ(page.GetStatusText(), "Slide 1/12 - Pause") << state.name;
+        EXPECT_EQ(page.GetStatusWord(), 0x0D4u) << state.name;
+        EXPECT_TRUE(page.GetDlgItem(IDC_RESTART)->IsWindowVisible()) << state.name;
     }
 }
 
@@ -215,10 +227,10 @@ TEST_F(PageStatusTest, IdlePollMakesSixCallsAndReadsTheTitleOnlyOnChange) {
         std::size_t calls;
     };
     const Step steps[] = {
-        {"next slide", [&] { powerPoint.PresenterNext(); }, kPoll + kTitle},
+        {"next slide", [&] { Show()->OnKey(ui::VK_RIGHT); }, kPoll + kTitle},
         {"unchanged", [] {}, kPoll},
-        {"black screen", [&] { powerPoint.PresenterSetState(3); }, kPoll},
-        {"running again", [&] { powerPoint.PresenterSetState(1); }, kPoll + kTitle},
+        {"black screen", [&] { Show()->OnKey('B'); }, kPoll},
+        {"running again", [&] { Show()->OnKey('B'); }, kPoll + kTitle},
         {"unchanged again", [] {}, kPoll},
     };
     for (const Step& step : steps) {
