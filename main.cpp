@@ -1,12 +1,14 @@
 // Deskwand: the Qt application, the window layer on it, and the main window.
 #include <QApplication>
+#include <QStandardPaths>
 
+#include "app/CRemoteApp.h"
+#include "app/SystemPlatform.h"
 #include "qt/QtEventLoop.h"
 #include "qt/QtHost.h"
 #include "qt/QtIcon.h"
-#include "resources/ResourceIds.h"
+#include "qt/settings/QtSettingsStore.h"
 #include "ui/Desktop.h"
-#include "ui/Dialog.h"
 
 int main(int argc, char** argv) {
     // The settings store is the only configuration: Qt sees no arguments.
@@ -21,7 +23,12 @@ int main(int argc, char** argv) {
     qt::QtHost host(loop);
     ui::Desktop desktop(loop, host);
 
-    ui::Dialog dlg(resources::IDD_REMOTE, desktop);
-    dlg.DoModal();
+    const QString configFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QtSettingsStore settings(
+        QString::fromStdString(CRemoteApp::SettingsFilePath(configFolder.toStdString())));
+    SystemPlatform platform;
+    CRemoteApp remote(desktop, settings, platform);
+    remote.InitInstance();
     return 0;
 }
