@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -217,9 +218,17 @@ INSTANTIATE_TEST_SUITE_P(Links, HandheldToolOverLink,
                              }
                          });
 
+struct EndingCase {
+    const char* name;
+    int signal;  // 0: the quit key
+    const char* reason;
+};
+
+class HandheldToolInteractive : public ::testing::TestWithParam<EndingCase> {};
+
 // The tool at a terminal: keys go out as the key map says, and the terminal
-// gets its setting back when the tool quits.
-TEST(HandheldToolInteractive, KeysSendTheCodesOfTheKeyMap) {
+// gets its setting back however the tool ends.
+TEST_P(HandheldToolInteractive, KeysSendTheCodesOfTheKeyMap) {
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(terminal, 0);
     ASSERT_EQ(grantpt(terminal), 0);
@@ -264,11 +273,19 @@ TEST(HandheldToolInteractive, KeysSendTheCodesOfTheKeyMap) {
     ASSERT_NE(screen.find("Status:  No connection"), std::string::npos) << screen;
     EXPECT_NE(screen.find("(Playlist)"), std::string::npos) << screen;
 
-    const std::string keys = "\x1b[A\x1b[D\r\x1b[6~ \x1bOQ\x1bOS0tuxq";
+    const std::string keys = "\x1b[A\x1b[D\r\x1b[6~ \x1bOQ\x1bOS0tux";
     ASSERT_EQ(write(terminal, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     // Up, Left, Enter, PgDn, Space, F2 by the iTunes map; F4 has no code.
-    EXPECT_EQ(exchange(100, ""), (Bytes{'+', 'F', 'S', '-', 'S', 'F', 0x00, 'T', 'U', 'X', 'X'}));
+    EXPECT_EQ(exchange(10, ""), (Bytes{'+', 'F', 'S', '-', 'S', 'F', 0x00, 'T', 'U', 'X'}));
+
+    if (GetParam().signal == 0) {
+        ASSERT_EQ(write(terminal, "q", 1), 1);
+    } else {
+        tool.Signal(GetParam().signal);
+    }
+    EXPECT_EQ(exchange(100, ""), Bytes{'X'}) << "the leave notice, then the end of the link";
     EXPECT_EQ(tool.Finish(10000), 0) << tool.Errors();
+    EXPECT_NE(tool.Errors().find(GetParam().reason), std::string::npos) << tool.Errors();
 
     termios after{};
     ASSERT_EQ(tcgetattr(terminal, &after), 0);
@@ -276,6 +293,12 @@ TEST(HandheldToolInteractive, KeysSendTheCodesOfTheKeyMap) {
     EXPECT_EQ(after.c_iflag, before.c_iflag);
     close(terminal);
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, HandheldToolInteractive,
+                         ::testing::Values(EndingCase{"QuitKey", 0, "left the PC"},
+                                           EndingCase{"Terminated", SIGTERM, "signal"},
+                                           EndingCase{"HungUp", SIGHUP, "signal"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 int UnusedLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);

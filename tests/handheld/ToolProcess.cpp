@@ -72,6 +72,12 @@ ToolProcess::~ToolProcess() {
     close(m_errFd);
 }
 
+void ToolProcess::Signal(int signal) {
+    if (m_pid > 0) {
+        kill(m_pid, signal);
+    }
+}
+
 void ToolProcess::Pump(int timeoutMs) {
     pollfd fds[2] = {{m_outFd, POLLIN, 0}, {m_errFd, POLLIN, 0}};
     if (poll(fds, 2, timeoutMs) <= 0) {

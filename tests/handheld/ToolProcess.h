@@ -21,6 +21,7 @@ class ToolProcess {
     // The next whole line of standard output, without its newline; empty if
     // none came within the time.
     std::string ReadLine(int timeoutMs);
+    void Signal(int signal);
     // Waits for the exit (killing the child after the time) and collects the
     // rest of the output. The exit code, or -1 when it had to be killed.
     int Finish(int timeoutMs);

@@ -112,7 +112,8 @@ Scripted mode (any of these options; steps run in the order given):
     {"type":0,"length":4,"hex":"000007FF"}           words and the key map
     {"error":"unknown frame type 7"}                 a bad frame; the reading
                                                      goes on at the next "ZEB"
-  With --pty the first line is {"pty":"/dev/pts/N"}. The run ends early,
+  Texts arrive in the handheld's code page (Windows-1252) and are printed
+  as UTF-8. With --pty the first line is {"pty":"/dev/pts/N"}. The run ends early,
   with exit code 0, when the PC closes the link.
   Example: deskwand-handheld --connect 127.0.0.1:6363 --script '\x00' \
              --then-wait-ms 300 --script 'N' --wait-ms 500
