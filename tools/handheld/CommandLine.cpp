@@ -113,8 +113,10 @@ Scripted mode (any of these options; steps run in the order given):
     {"error":"unknown frame type 7"}                 a bad frame; the reading
                                                      goes on at the next "ZEB"
   Texts arrive in the handheld's code page (Windows-1252) and are printed
-  as UTF-8. With --pty the first line is {"pty":"/dev/pts/N"}. The run ends early,
-  with exit code 0, when the PC closes the link.
+  as UTF-8. The run ends early, with exit code 0, when the PC closes the
+  link. With --pty the first line is {"pty":"/dev/pts/N"}, and the script
+  runs once the PC has opened that path; start it with --then-wait-ms if
+  the PC may flush its input right after opening.
   Example: deskwand-handheld --connect 127.0.0.1:6363 --script '\x00' \
              --then-wait-ms 300 --script 'N' --wait-ms 500
 
