@@ -95,6 +95,13 @@ bool CRemoteDlg::OnInitDialog() {
     return false;
 }
 
+void CRemoteDlg::DestroyWindow() {
+    // The tab control goes with the window; a message that comes later must
+    // not reach it.
+    m_tab = nullptr;
+    ui::Dialog::DestroyWindow();
+}
+
 ui::Dialog* CRemoteDlg::PageOfTemplate(std::intptr_t templateId) const {
     if (templateId == IDD_SETUP) {
         return m_pSetupPage.get();
@@ -192,6 +199,9 @@ void CRemoteDlg::ShowCurrentPage() {
 }
 
 void CRemoteDlg::OnSelChangeTab() {
+    if (m_tab == nullptr) {
+        return;
+    }
     const int selection = m_tab->GetCurSel();
     if (selection != m_nCurTab) {
         m_nCurTab = selection;

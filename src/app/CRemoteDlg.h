@@ -54,6 +54,7 @@ class CRemoteDlg : public ui::Dialog, public IPageOwner {
     CControlPage& Page(int index) const { return *m_pPages[static_cast<std::size_t>(index)]; }
 
     bool OnInitDialog() override;
+    void DestroyWindow() override;
     void OnOK() override;
     void OnCancel() override;
     bool OnMessage(const ui::Message& message, ui::LRESULT& result) override;
