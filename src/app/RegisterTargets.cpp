@@ -4,10 +4,8 @@
 #include "targets/slideshow/SlideShowProgram.h"
 #include "ui/Desktop.h"
 
+// One line per application. A name that nothing registers fails to create,
+// exactly as when the application is not installed.
 void RegisterTargets(automation::ObjectRegistry& registry, ui::Desktop& desktop) {
-    // One line per application as it arrives; until then every creation
-    // fails, exactly as when the application is not installed.
-    (void)registry;
-    (void)desktop;
     slideshow::SlideShowProgram::Install(registry, desktop);
 }
