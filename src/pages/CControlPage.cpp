@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kSection = "Options";
-
 using Entry = ui::MessageEntry<CControlPage>;
 constexpr Entry kMessageMap[] = {
     Entry::OnCommand(resources::IDC_KEYMAP, &CControlPage::OnKeyMap),
@@ -93,7 +91,8 @@ void CControlPage::CloseTarget() {
 }
 
 void CControlPage::LoadKeyMap() {
-    const auto stored = m_pOwner->Settings().GetProfileBinary(kSection, m_strShortName);
+    const auto stored =
+        m_pOwner->Settings().GetProfileBinary(SettingsStore::kOptions, m_strShortName);
     if (!stored) {
         return;
     }
@@ -104,7 +103,8 @@ void CControlPage::LoadKeyMap() {
 
 void CControlPage::SaveKeyMap() {
     m_pOwner->Settings().WriteProfileBinary(
-        kSection, m_strShortName, std::vector<std::uint8_t>(m_keyMap.begin(), m_keyMap.end()));
+        SettingsStore::kOptions, m_strShortName,
+        std::vector<std::uint8_t>(m_keyMap.begin(), m_keyMap.end()));
 }
 
 void CControlPage::OnOK() {

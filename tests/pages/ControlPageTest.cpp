@@ -30,6 +30,7 @@ const Frames kScriptedFullState = {"caps 000007FF", "keys 2B2D464C532B2D5353464C
 
 struct RefreshCase {
     const char* name;
+    friend void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
     bool clearNotes;
     std::vector<Poll> polls;
     Frames frames;
@@ -112,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Polls, RefreshStatusTest, testing::ValuesIn(kRefreshCas
 
 struct LinkCase {
     const char* name;
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
     std::vector<std::uint8_t> bytes;
     std::int32_t state;
     int fullStates;
@@ -156,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, LinkStateTest, testing::ValuesIn(kLinkCases),
 
 struct CloseCase {
     const char* name;
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
     bool create;
     bool show;
     Frames frames;
@@ -205,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, CloseTargetTest, testing::ValuesIn(kCloseCases),
 
 struct KeyCase {
     const char* name;
+    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
     std::function<void(ui::Dialog&)> press;
     ui::WPARAM command;
 };

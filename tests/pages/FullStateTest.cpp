@@ -14,6 +14,7 @@ namespace {
 // A page's full state before its first poll, byte for byte.
 struct FullStateCase {
     const char* name;
+    friend void PrintTo(const FullStateCase& c, std::ostream* os) { *os << c.name; }
     std::function<std::unique_ptr<CControlPage>(FakePageOwner&)> make;
     std::vector<const char*> frames;
 };

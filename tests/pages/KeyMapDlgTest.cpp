@@ -12,6 +12,7 @@
 #include "pages/CKeyMapDlg.h"
 #include "pages/FakePageOwner.h"
 #include "pages/FrameText.h"
+#include "pages/OpenKeyMapDialog.h"
 #include "pages/ScriptedPage.h"
 #include "powerpoint/CPowerPointPage.h"
 #include "resources/ResourceIds.h"
@@ -36,17 +37,6 @@ std::vector<std::string> Entries(const ui::ComboBox& combo) {
         entries.push_back(combo.GetLBText(i));
     }
     return entries;
-}
-
-// The modal Key Map dialog that a page runs as its child.
-ui::Dialog* OpenKeyMapDialog(const ui::Window& page) {
-    for (ui::Window* child : page.Children()) {
-        auto* dialog = dynamic_cast<ui::Dialog*>(child);
-        if (dialog != nullptr && dialog->TemplateId() == resources::IDD_KEYMAP) {
-            return dialog;
-        }
-    }
-    return nullptr;
 }
 
 // ---- The template: labels and lists in key order ----
@@ -93,6 +83,7 @@ TEST(KeyMapTemplate, EachKeyHasAnUnsortedListRightOfItsLabel) {
 
 struct BuiltInCase {
     const char* name;
+    friend void PrintTo(const BuiltInCase& c, std::ostream* os) { *os << c.name; }
     std::function<std::unique_ptr<CControlPage>(FakePageOwner&)> make;
     std::vector<std::string> entries;
     std::array<const char*, kKeys> selected;
@@ -158,6 +149,7 @@ enum class End { Enter, OkButton, Escape, CancelButton };
 
 struct ChoiceCase {
     const char* name;
+    friend void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
     std::vector<std::pair<int, int>> picks;  // key, entry (0 "None", then the actions)
     End end;
     const char* map;  // the page's key map afterwards

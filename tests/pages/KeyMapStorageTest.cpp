@@ -29,6 +29,7 @@ std::optional<Bytes> Stored(FakePageOwner& owner, const std::string& name) {
 
 struct LoadCase {
     const char* name;
+    friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
     std::optional<const char*> stored;
     const char* map;
 };
@@ -71,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Values, KeyMapLoadTest, testing::ValuesIn(kLoadCases),
 
 struct PageCase {
     const char* name;
+    friend void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
     std::function<std::unique_ptr<CControlPage>(FakePageOwner&)> make;
     const char* shortName;
     const char* builtIn;

@@ -1,36 +1,37 @@
-#include "pages/FakePageOwner.h"
+#include "pages/RecordingPageOwner.h"
 
 #include "resources/ResourceIds.h"
 
-FakePageOwner::FakePageOwner() : mainWindow(resources::IDD_REMOTE, desktop) {
+RecordingPageOwner::RecordingPageOwner(ui::Desktop& desktop)
+    : mainWindow(resources::IDD_REMOTE, desktop) {
     mainWindow.Create();
 }
 
-void FakePageOwner::Record(wire::FrameType type, const Bytes& payload) {
+void RecordingPageOwner::Record(wire::FrameType type, const Bytes& payload) {
     const auto header = wire::FrameHeader(type, static_cast<std::uint16_t>(payload.size()));
     Bytes frame(header.begin(), header.end());
     frame.insert(frame.end(), payload.begin(), payload.end());
     frames.push_back(std::move(frame));
 }
 
-void FakePageOwner::SendStatusWord(std::uint32_t value) {
+void RecordingPageOwner::SendStatusWord(std::uint32_t value) {
     const auto payload = wire::WordPayload(value);
     Record(wire::FrameType::StatusWord, Bytes(payload.begin(), payload.end()));
 }
 
-void FakePageOwner::SendStatusText(const std::string& text) {
+void RecordingPageOwner::SendStatusText(const std::string& text) {
     Record(wire::FrameType::StatusText, wire::TextPayload(text));
 }
 
-void FakePageOwner::SendNotesText(const std::string& text) {
+void RecordingPageOwner::SendNotesText(const std::string& text) {
     Record(wire::FrameType::NotesText, wire::TextPayload(text));
 }
 
-void FakePageOwner::SendCapabilities(std::uint32_t value) {
+void RecordingPageOwner::SendCapabilities(std::uint32_t value) {
     const auto payload = wire::WordPayload(value);
     Record(wire::FrameType::Capabilities, Bytes(payload.begin(), payload.end()));
 }
 
-void FakePageOwner::SendKeyMap(const wire::KeyMap& keyMap) {
+void RecordingPageOwner::SendKeyMap(const wire::KeyMap& keyMap) {
     Record(wire::FrameType::KeyMap, Bytes(keyMap.begin(), keyMap.end()));
 }
