@@ -1,12 +1,11 @@
 #include "powerpoint/CPowerPointPage.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "automation/AutomationError.h"
-#include "automation/HandheldText.h"
 #include "automation/ObjectRegistry.h"
 #include "powerpoint/CPageWaitPopup.h"
+#include "powerpoint/CSlideTextReader.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/MessageMap.h"
@@ -59,13 +58,6 @@ std::string Format(int id, Args... args) {
 
 std::string SlideText(std::int32_t position, std::int32_t count, const std::string& what) {
     return Format(IDS_SLIDE, static_cast<int>(position), static_cast<int>(count), what.c_str());
-}
-
-// Line breaks (0x0B) and paragraph ends (0x0D) reach the handheld as line feeds.
-std::string WithLineFeeds(std::string text) {
-    std::replace(text.begin(), text.end(), '\x0B', '\n');
-    std::replace(text.begin(), text.end(), '\r', '\n');
-    return text;
 }
 
 }  // namespace
@@ -150,70 +142,14 @@ void CPowerPointPage::DescribeStatus(std::uint32_t& word, std::string& text) {
             break;
         default:
             word = m_nItemPos > 1 ? 0x1EC : 0x0CC;
-            text = SlideText(m_nItemPos, m_nItemCount, ReadSlideTitle());
+            text = SlideText(m_nItemPos, m_nItemCount, CSlideTextReader(m_PPApp).ReadTitle());
             break;
     }
 }
 
-// ---- reading the slide ------------------------------------------------------
-
-std::string CPowerPointPage::ReadSlideTitle() const {
-    std::string title;
-    if (m_PPApp.IsNull()) {
-        return title;
-    }
-    try {
-        const CPPSlideShowWindows windows = m_PPApp.GetSlideShowWindows();
-        if (windows.GetCount() <= 0) {
-            return title;
-        }
-        const CPPTextRange range = windows.Item(1)
-                                       .GetView()
-                                       .GetSlide()
-                                       .GetShapes()
-                                       .GetTitle()
-                                       .GetTextFrame()
-                                       .GetTextRange();
-        title = WithLineFeeds(automation::ToHandheldText(range.GetText()));
-    } catch (const automation::AutomationError&) {
-        // No title on the slide, or PowerPoint failed otherwise.
-        title = "???";
-    }
-    return title;
-}
-
-std::string CPowerPointPage::ReadSlideNotes() const {
-    std::string notes;
-    if (m_PPApp.IsNull()) {
-        return notes;
-    }
-    try {
-        const CPPSlideShowWindows windows = m_PPApp.GetSlideShowWindows();
-        if (windows.GetCount() <= 0) {
-            return notes;
-        }
-        const CPPSlideRange notesPage = windows.Item(1).GetView().GetSlide().GetNotesPage();
-        if (!notesPage.IsNull()) {
-            const CPPShapes shapes = notesPage.GetShapes();
-            // The count is read again before each step.
-            for (std::int32_t i = 1; i <= shapes.GetCount(); ++i) {
-                const CPPShape shape = shapes.Item(automation::Variant(i));
-                if (shape.GetHasTextFrame() != 0) {
-                    notes +=
-                        automation::ToHandheldText(shape.GetTextFrame().GetTextRange().GetText());
-                }
-            }
-        }
-    } catch (const automation::AutomationError&) {
-        // What was gathered before the failure is used as it is.
-        return notes;
-    }
-    return WithLineFeeds(std::move(notes));
-}
-
 void CPowerPointPage::SendNextNotesPiece() {
     if (m_nNotesOffset == 0) {
-        m_strNotes = ReadSlideNotes();
+        m_strNotes = CSlideTextReader(m_PPApp).ReadNotes();
     }
     if (m_strNotes.size() > m_nNotesOffset) {
         const std::string piece = m_strNotes.substr(m_nNotesOffset, kNotesPiece);

@@ -63,9 +63,6 @@ class CPowerPointPage : public CControlPage {
     void Guarded(Action action);
     void ActOnCode(std::uint8_t code);
 
-    std::string ReadSlideTitle() const;
-    std::string ReadSlideNotes() const;
-
     CPPApplication m_PPApp;
     std::string m_strPresentation;
     std::string m_strNotes;
