@@ -125,8 +125,8 @@ bool QtEventLoop::RunUntil(const std::function<bool()>& done, int timeoutMs) {
         return true;
     }
     QEventLoop loop;
-    const QDeadlineTimer deadline =
-        timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
+    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                  : QDeadlineTimer(timeoutMs, Qt::PreciseTimer);
     // The condition changes only as events are handled: look at it each time
     // the loop has handled what was pending and is about to wait.
     auto check = [&] {
@@ -139,8 +139,17 @@ bool QtEventLoop::RunUntil(const std::function<bool()>& done, int timeoutMs) {
     QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &loop, check);
     QTimer wakeAtDeadline;
     if (timeoutMs >= 0) {
+        // A timer may fire a little early; the deadline is what counts.
         wakeAtDeadline.setSingleShot(true);
-        QObject::connect(&wakeAtDeadline, &QTimer::timeout, &loop, [&loop] { loop.exit(); });
+        wakeAtDeadline.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&wakeAtDeadline, &QTimer::timeout, &loop, [&] {
+            if (deadline.hasExpired()) {
+                loop.exit();
+            } else {
+                wakeAtDeadline.start(
+                    static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+            }
+        });
         wakeAtDeadline.start(timeoutMs);
     }
     loop.exec();

@@ -52,6 +52,9 @@ std::unique_ptr<QtMirror> QtHost::MakeMirror(ui::Window& window) {
                                                 child ? nullptr : OwnerWidget(parent),
                                                 child ? parentMirror->ChildUnits() : DialogUnits());
     }
+    if (parent == nullptr) {
+        return nullptr;  // a plain top-level window has nothing to show
+    }
     if (parentMirror == nullptr || parentMirror->Container() == nullptr) {
         ui::ReportLayerError("control " + std::to_string(window.GetDlgCtrlID()) +
                              " has no parent window on the screen");

@@ -4,8 +4,8 @@
 
 #include "ui/Dialog.h"
 
-// A dialog that records the commands and notifications it receives before
-// handling them the usual way.
+// A dialog that records the commands, notifications and system commands it
+// receives before handling them the usual way.
 class RecordingDialog : public ui::Dialog {
   public:
     struct Command {
@@ -22,9 +22,12 @@ class RecordingDialog : public ui::Dialog {
                 {ui::LoWord(m.wParam), static_cast<std::int16_t>(ui::HiWord(m.wParam))});
         } else if (m.message == ui::WM_NOTIFY) {
             commands.push_back({static_cast<int>(m.wParam), static_cast<int>(m.lParam)});
+        } else if (m.message == ui::WM_SYSCOMMAND) {
+            sysCommands.push_back(m.wParam);
         }
         return ui::Dialog::OnMessage(m, result);
     }
 
     std::vector<Command> commands;
+    std::vector<ui::WPARAM> sysCommands;
 };
