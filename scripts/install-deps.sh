@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libzip-dev libpugixml-dev zip
-    xvfb xauth fonts-dejavu-core xdotool
+    xvfb xauth fonts-dejavu-core xdotool x11-utils imagemagick
     clang-format
 )
 
