@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string>
 
+// One action as a page declares it: its code and the id of its name.
+struct ActionDef {
+    std::uint8_t code;
+    int nameId;
+};
+
 // A page's actions as the Key Map dialog offers them: codes and names with
 // the same index; the list ends at the first code 0 or after twenty.
 struct ActionList {

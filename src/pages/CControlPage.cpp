@@ -130,3 +130,9 @@ void CControlPage::OnKeyMap() {
         m_pOwner->SendKeyMap(m_keyMap);
     }
 }
+
+void CControlPage::AddActions(std::span<const ActionDef> actions) {
+    for (const ActionDef& action : actions) {
+        AddAction(action.code, action.nameId);
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "link/Frame.h"
@@ -49,6 +50,7 @@ class CControlPage : public ui::Dialog {
   protected:
     // Adds an action to the list, with its name from the string table.
     void AddAction(std::uint8_t code, int nameId);
+    void AddActions(std::span<const ActionDef> actions);
 
     IPageOwner* m_pOwner;
     std::string m_strShortName;
