@@ -42,6 +42,7 @@ void QtEventLoop::DeliverOne() {
     if (auto anchor = handle.lock(); anchor && *anchor != nullptr) {
         (*anchor)->SendMessage(message.message, message.wParam, message.lParam);
     }
+    CheckNestedLoops();
 }
 
 void QtEventLoop::SetTimer(ui::Window& target, std::uintptr_t id, unsigned periodMs) {
@@ -91,6 +92,7 @@ void QtEventLoop::Tick(const TimerKey& key) {
         return;  // a skipped tick, as ticks that fall together are one
     }
     (*anchor)->SendMessage(ui::WM_TIMER, key.second, 0);
+    CheckNestedLoops();
 }
 
 ui::EventLoop::WatchId QtEventLoop::Watch(int fd, Io io, std::function<void()> ready) {
@@ -102,6 +104,7 @@ ui::EventLoop::WatchId QtEventLoop::Watch(int fd, Io io, std::function<void()> r
                      [this, id, ready = std::move(ready)] {
                          if (m_watches.count(id) != 0 && m_holds == 0) {
                              ready();
+                             CheckNestedLoops();
                          }
                      });
     m_watches.emplace(id, notifier);
@@ -127,16 +130,12 @@ bool QtEventLoop::RunUntil(const std::function<bool()>& done, int timeoutMs) {
     QEventLoop loop;
     const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
                                                   : QDeadlineTimer(timeoutMs, Qt::PreciseTimer);
-    // The condition changes only as events are handled: look at it each time
-    // the loop has handled what was pending and is about to wait.
-    auto check = [&] {
-        if (done() || deadline.hasExpired()) {
-            loop.exit();
-        }
-    };
+    m_nested.push_back(Nested{&loop, &done, &deadline});
+    // The condition changes only as handlers run: it is looked at after each
+    // handler this loop or the host runs, and whenever Qt is about to wait.
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, check);
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &loop, check);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop,
+                     [this] { CheckNestedLoops(); });
     QTimer wakeAtDeadline;
     if (timeoutMs >= 0) {
         // A timer may fire a little early; the deadline is what counts.
@@ -152,8 +151,24 @@ bool QtEventLoop::RunUntil(const std::function<bool()>& done, int timeoutMs) {
         });
         wakeAtDeadline.start(timeoutMs);
     }
+    // Under the glib dispatcher a loop nested in the delivery of a posted
+    // event only looks at the queue again once something new is posted, so
+    // messages posted earlier would wait for the outer loop: nudge it.
+    QMetaObject::invokeMethod(
+        m_context.get(), [] {}, Qt::QueuedConnection);
     loop.exec();
+    m_nested.erase(std::find_if(m_nested.begin(), m_nested.end(),
+                                [&loop](const Nested& n) { return n.loop == &loop; }));
     return done();
+}
+
+void QtEventLoop::CheckNestedLoops() {
+    // An outer loop whose condition holds ends once the inner ones have.
+    for (const Nested& nested : m_nested) {
+        if ((*nested.done)() || nested.deadline->hasExpired()) {
+            nested.loop->exit();
+        }
+    }
 }
 
 QtEventLoop::Hold::Hold(QtEventLoop& loop) : m_loop(loop) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -9,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "ui/EventLoop.h"
 #include "ui/Window.h"
@@ -32,6 +35,11 @@ class QtEventLoop final : public ui::EventLoop {
     void Unwatch(WatchId id) override;
     bool RunUntil(const std::function<bool()>& done, int timeoutMs = -1) override;
 
+    // Ends the nested loops whose condition now holds. The loop calls it
+    // after each handler it runs; the host after each user action, which Qt
+    // delivers without this loop's knowledge.
+    void CheckNestedLoops();
+
     // While a hold is in force, posted messages wait and timer ticks are
     // skipped, so that painting in the middle of a handler (Host::FlushPaint)
     // runs no other handler.
@@ -48,6 +56,11 @@ class QtEventLoop final : public ui::EventLoop {
 
   private:
     using TimerKey = std::pair<const ui::Window*, std::uintptr_t>;
+    struct Nested {
+        QEventLoop* loop;
+        const std::function<bool()>* done;
+        const QDeadlineTimer* deadline;
+    };
     struct Timer {
         ui::Window::Handle window;
         QPointer<QTimer> timer;
@@ -64,6 +77,7 @@ class QtEventLoop final : public ui::EventLoop {
     std::deque<std::pair<ui::Window::Handle, ui::Message>> m_posted;
     std::map<TimerKey, Timer> m_timers;
     std::map<WatchId, QPointer<QSocketNotifier>> m_watches;
+    std::vector<Nested> m_nested;  // innermost last
     WatchId m_nextWatch = 1;
     int m_holds = 0;
     int m_wakesHeld = 0;

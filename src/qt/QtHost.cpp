@@ -140,6 +140,11 @@ void QtHost::Resync(const ui::Window::Handle& handle, ui::Change change) {
     if (anchor && *anchor != nullptr) {
         WindowChanged(**anchor, change);
     }
+    UserActed();
+}
+
+void QtHost::UserActed() {
+    m_loop.CheckNestedLoops();
 }
 
 QWidget* QtHost::OwnerWidget(const ui::Window* owner) const {

@@ -36,8 +36,10 @@ class QtHost final : public ui::Host {
     QtMirror* MirrorOf(const ui::Window* window) const;
     // The window shown by this widget or its nearest mirrored ancestor.
     ui::Window* WindowAt(const QWidget* widget) const;
-    // Shows the model's state again, if the window is still there.
+    // After a user's action: shows the model's state again, if the window is
+    // still there, and lets a nested loop end whose condition now holds.
     void Resync(const ui::Window::Handle& handle, ui::Change change);
+    void UserActed();
 
   private:
     std::unique_ptr<QtMirror> MakeMirror(ui::Window& window);

@@ -77,6 +77,14 @@ bool QtKeyboard::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool QtKeyboard::HandleKey(QtDialogMirror& top, const QKeyEvent& key) {
+    const bool handled = Dispatch(top, key);
+    if (handled) {
+        m_host.UserActed();
+    }
+    return handled;
+}
+
+bool QtKeyboard::Dispatch(QtDialogMirror& top, const QKeyEvent& key) {
     ui::Dialog& dialog = top.GetDialog();
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&

@@ -31,6 +31,7 @@ class QtKeyboard final : public QObject {
 
   private:
     bool HandleKey(QtDialogMirror& top, const QKeyEvent& key);
+    bool Dispatch(QtDialogMirror& top, const QKeyEvent& key);
 
     QtHost& m_host;
 };

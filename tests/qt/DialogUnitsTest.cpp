@@ -2,6 +2,8 @@
 // base units of the dialog font.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 
@@ -16,6 +18,11 @@ struct UnitsCase {
     ui::Rect rect;
     QRect expected;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const UnitsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DialogUnitsTest : public testing::TestWithParam<UnitsCase> {};
 

@@ -60,15 +60,17 @@ TEST_F(EventLoopTest, AMessageForAWindowThatIsGoneIsDropped) {
 }
 
 TEST_F(EventLoopTest, ANestedLoopInAHandlerLetsLaterMessagesThroughInOrder) {
+    bool innerDone = false;
     window.onMessage = [&](const ui::Message& m) {
         if (m.message == kFirst) {
-            loop.RunUntil([&] { return window.received.size() >= 3; }, 2000);
+            innerDone = loop.RunUntil([&] { return window.received.size() >= 3; }, 2000);
         }
     };
     window.PostMessage(kFirst);
     window.PostMessage(kSecond);
     window.PostMessage(kThird);
     EXPECT_TRUE(loop.RunUntil([&] { return window.received.size() >= 3; }, 2000));
+    EXPECT_TRUE(innerDone) << "the messages waited for the outer loop";
     EXPECT_EQ(Received(), (std::vector<std::uint32_t>{kFirst, kSecond, kThird}));
 }
 

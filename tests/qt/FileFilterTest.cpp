@@ -2,6 +2,8 @@
 // added only to a name without one.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@ struct FilterCase {
     const char* filter;
     std::vector<std::string> expected;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FilterTest : public testing::TestWithParam<FilterCase> {};
 

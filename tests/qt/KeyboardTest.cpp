@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTest>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct KeyCase {
     Qt::Key key;
     Command expected;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DialogKeyTest : public QtFixture, public testing::WithParamInterface<KeyCase> {};
 
@@ -118,6 +124,11 @@ struct TabKey {
     Qt::KeyboardModifiers modifiers;
     int selected;  // from tab 0 of three
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const TabKey& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TabKeyTest : public MainKeysTest, public testing::WithParamInterface<TabKey> {};
 

@@ -2,6 +2,8 @@
 // and the user's actions that notify the parent.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -191,6 +193,11 @@ struct UserAction {
     // The notification expected, or none (id 0).
     RecordingDialog::Command expected;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const UserAction& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UserActionTest : public ControlsTest, public testing::WithParamInterface<UserAction> {};
 

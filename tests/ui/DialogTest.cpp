@@ -2,6 +2,8 @@
 // Escape go.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 
@@ -32,6 +34,11 @@ struct ModalCase {
     std::function<void(ui::Dialog&)> act;
     int expected;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const ModalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ModalResultTest : public DialogTest, public testing::WithParamInterface<ModalCase> {};
 

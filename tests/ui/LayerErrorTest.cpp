@@ -2,6 +2,8 @@
 // control, a control of another kind, a malformed or missing template.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 
@@ -37,6 +39,11 @@ struct Case {
     std::function<bool(ui::Desktop&)> act;
     const char* report;  // part of the logged report
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LayerErrorTest : public testing::TestWithParam<Case> {
   protected:

@@ -2,6 +2,8 @@
 // id and notification code; other messages reach theirs with parameters.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <string>
 
@@ -50,6 +52,11 @@ struct Case {
     const char* handler;  // "" when nothing handles it
     LRESULT result;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MessageMapTest : public testing::TestWithParam<Case> {};
 
