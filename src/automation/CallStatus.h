@@ -17,7 +17,7 @@ namespace automation {
 // turns a failure into AutomationError with the application's description;
 // out-parameters are only read after a success.
 class CallStatus {
-  public:
+public:
     static CallStatus Ok() { return CallStatus(true, {}); }
     static CallStatus Failed(std::string description) {
         return CallStatus(false, std::move(description));
@@ -28,7 +28,7 @@ class CallStatus {
     // Throws AutomationError with the description when the call failed.
     void Check() const;
 
-  private:
+private:
     CallStatus(bool ok, std::string description)
         : m_ok(ok), m_description(std::move(description)) {}
 

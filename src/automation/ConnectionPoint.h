@@ -12,7 +12,7 @@ namespace automation {
 // The event source an application object embeds: it keeps the advised sinks
 // and calls each of them when the application fires an event.
 class ConnectionPoint : public EventSource {
-  public:
+public:
     Cookie Advise(DispatchRef sink) override;
     void Unadvise(Cookie cookie) override;
 
@@ -24,7 +24,7 @@ class ConnectionPoint : public EventSource {
 
     std::size_t SinkCount() const { return m_sinks.size(); }
 
-  private:
+private:
     bool IsConnected(Cookie cookie) const;
 
     std::vector<std::pair<Cookie, DispatchRef>> m_sinks;

@@ -11,7 +11,7 @@ enum class CallKind { Method, PropertyGet, PropertyPut };
 // A late-bound application object: members are called by DISPID, never by
 // name. A failed call throws AutomationError with the application's text.
 class Dispatch {
-  public:
+public:
     virtual ~Dispatch() = default;
     // For PropertyPut the value to set is the last argument.
     virtual Variant Invoke(int dispid, CallKind kind, std::span<const Variant> args) = 0;

@@ -9,7 +9,7 @@ namespace automation {
 // An object that fires events: a sink is a Dispatch whose members are the
 // events' member ids, each called as a method with the event's arguments.
 class EventSource {
-  public:
+public:
     using Cookie = std::uint32_t;
 
     virtual ~EventSource() = default;

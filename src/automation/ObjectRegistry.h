@@ -11,7 +11,7 @@ namespace automation {
 // What can be created by ProgID or class id: filled at start-up with what
 // the outside applications of this platform provide.
 class ObjectRegistry {
-  public:
+public:
     // A factory may throw AutomationError or return null: it refuses.
     using Factory = std::function<DispatchRef()>;
 
@@ -22,7 +22,7 @@ class ObjectRegistry {
     // the factory refuses (the application is missing).
     DispatchRef Create(const std::string& progIdOrClassId) const;
 
-  private:
+private:
     struct Entry {
         std::string progId;
         std::string classId;

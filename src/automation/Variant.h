@@ -16,7 +16,7 @@ using DispatchRef = std::shared_ptr<Dispatch>;
 // An automation value: empty, 32-bit integer, 64-bit real, boolean, text
 // (UTF-8) or a dispatch reference (which may be null).
 class Variant {
-  public:
+public:
     Variant() = default;
     Variant(std::int32_t value) : m_value(value) {}
     Variant(double value) : m_value(value) {}
@@ -42,7 +42,7 @@ class Variant {
 
     friend bool operator==(const Variant&, const Variant&) = default;
 
-  private:
+private:
     std::variant<std::monostate, std::int32_t, double, bool, std::string, DispatchRef> m_value;
 };
 

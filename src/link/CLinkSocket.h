@@ -14,7 +14,7 @@ class SocketReaper;
 // One accepted data connection. The listening socket accepts into it and
 // owns it; its handlers run on the owner's event loop.
 class CLinkSocket {
-  public:
+public:
     // A waiting write gives up after 20 ms a byte, but never sooner than
     // kMinWriteWaitMs nor later than kMaxWriteWaitMs: a handheld that stops
     // reading must not hold the program.
@@ -51,7 +51,7 @@ class CLinkSocket {
     bool HasOutput() const { return m_pOut != nullptr; }
     int LastError() const { return m_lastError; }
 
-  private:
+private:
     enum class Flushed { Sent, Failed, Gone };
 
     Flushed Flush(std::int64_t deadline);

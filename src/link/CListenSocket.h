@@ -15,7 +15,7 @@ class SocketReaper;
 // A connection from a peer that is not yet allowed is held, unread, until
 // the user answers whether it may connect.
 class CListenSocket {
-  public:
+public:
     explicit CListenSocket(INetLinkOwner* pOwner);
     // Closes the data connection first, then the listening socket.
     ~CListenSocket();
@@ -37,7 +37,7 @@ class CListenSocket {
     std::uint16_t LocalPort() const;
     PeerPolicy& Peers() { return m_peers; }
 
-  private:
+private:
     bool Accept(CLinkSocket& socket);
 
     std::unique_ptr<CLinkSocket> m_pClient;

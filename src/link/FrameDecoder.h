@@ -16,7 +16,7 @@ namespace wire {
 // after the magic that began the bad frame, so a frame cut short is not
 // allowed to swallow the one behind it.
 class FrameDecoder {
-  public:
+public:
     enum class Kind : std::uint8_t {
         Frame,
         WrongMagic,         // a byte where "ZEB" was expected; skipping to the next one
@@ -48,7 +48,7 @@ class FrameDecoder {
     // The payload length a type allows; texts allow 1 to 501.
     static bool LengthFits(std::uint8_t type, std::uint16_t length);
 
-  private:
+private:
     enum class State : std::uint8_t { Magic, Type, LengthHigh, LengthLow, Payload };
 
     // Consumes bytes from the front of `bytes`, at least one.

@@ -9,7 +9,7 @@ class SettingsStore;
 // when this goes. Its location comes from the HotSync manager's own key in
 // the per-user store.
 class HotSyncLibrary {
-  public:
+public:
     using CheckApiStatus = std::int32_t (*)();
     using GetCommStatus = std::int32_t (*)(std::int32_t type, std::uint32_t* status);
     using SetCommStatus = std::int32_t (*)(std::int32_t type, std::uint32_t status);
@@ -35,7 +35,7 @@ class HotSyncLibrary {
     GetCommStatus HsGetCommStatus() const { return m_getCommStatus; }
     SetCommStatus HsSetCommStatus() const { return m_setCommStatus; }
 
-  private:
+private:
     void* m_handle = nullptr;
     GetCommStatus m_getCommStatus = nullptr;
     SetCommStatus m_setCommStatus = nullptr;

@@ -14,7 +14,7 @@ class Dialog;
 // peers. MainWindow and Settings match IPageOwner's, so one implementation
 // serves both.
 class INetLinkOwner {
-  public:
+public:
     virtual ~INetLinkOwner() = default;
 
     // Every byte received, in order, one call per byte.

@@ -7,7 +7,7 @@
 // One stream buffer of the data connection: bytes from Begin() to End()
 // are waiting (to be handed on, or to be sent).
 class LinkBuffer {
-  public:
+public:
     static constexpr std::size_t kSize = 4096;
 
     bool Empty() const { return m_begin == m_end; }
@@ -24,7 +24,7 @@ class LinkBuffer {
     std::size_t Append(const std::uint8_t* bytes, std::size_t count);
     void Consume(std::size_t count);
 
-  private:
+private:
     std::array<std::uint8_t, kSize> m_data{};
     std::size_t m_begin = 0;
     std::size_t m_end = 0;

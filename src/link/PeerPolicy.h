@@ -11,7 +11,7 @@ class SettingsStore;
 // value "AllowedPeers" of section "Options", as dotted IPv4 addresses
 // separated by spaces.
 class PeerPolicy {
-  public:
+public:
     // Addresses in host byte order.
     using LoopbackTest = std::function<bool(std::uint32_t)>;
 
@@ -27,7 +27,7 @@ class PeerPolicy {
     static std::string AddressText(std::uint32_t address);
     static std::string QuestionText(std::uint32_t address);
 
-  private:
+private:
     SettingsStore& m_settings;
     LoopbackTest m_isLoopback;
 };

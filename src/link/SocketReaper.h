@@ -12,15 +12,15 @@ class CLinkSocket;
 // share one reaper; every handler holds a Scope, which also keeps the
 // reaper itself alive after the listening socket is gone.
 class SocketReaper {
-  public:
+public:
     class Scope {
-      public:
+    public:
         explicit Scope(std::shared_ptr<SocketReaper> reaper);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-      private:
+    private:
         std::shared_ptr<SocketReaper> m_reaper;
     };
 
@@ -38,7 +38,7 @@ class SocketReaper {
     bool ListenerAlive() const { return m_listenerAlive; }
     void ListenerGone() { m_listenerAlive = false; }
 
-  private:
+private:
     int m_depth = 0;
     bool m_listenerAlive = true;
     std::vector<std::unique_ptr<CLinkSocket>> m_graveyard;

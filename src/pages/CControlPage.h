@@ -13,7 +13,7 @@
 // handheld, when it is sent, the handheld's link state for the page, the
 // key map, and OK and Cancel forwarded to the main window.
 class CControlPage : public ui::Dialog {
-  public:
+public:
     enum LinkState : std::int32_t { away = 0, arrived = 1, present = 2 };
     static constexpr std::int32_t kNoConnection = 0xFFFF;
 
@@ -47,7 +47,7 @@ class CControlPage : public ui::Dialog {
     // The Key Map button: the dialog, and the map to the handheld after OK.
     void OnKeyMap();
 
-  protected:
+protected:
     // Adds an action to the list, with its name from the string table.
     void AddAction(std::uint8_t code, int nameId);
     void AddActions(std::span<const ActionDef> actions);

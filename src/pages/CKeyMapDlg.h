@@ -8,13 +8,13 @@
 // then the page's actions in list order. OK writes the choices into the
 // page's key map; Cancel leaves it as it was.
 class CKeyMapDlg : public ui::Dialog {
-  public:
+public:
     CKeyMapDlg(const ActionList& actions, wire::KeyMap& keyMap, ui::Window* parent);
 
     bool OnInitDialog() override;
     void OnOK() override;
 
-  private:
+private:
     const ActionList& m_actions;
     wire::KeyMap& m_keyMap;
 };

@@ -11,7 +11,7 @@
 // handed to the main window by a posted message; at start the stored
 // choices are handed over the same way.
 class CSetupPage : public ui::Dialog {
-  public:
+public:
     static constexpr int kPageCount = 3;
 
     CSetupPage(IPageOwner* owner, ui::Window* parent);
@@ -28,7 +28,7 @@ class CSetupPage : public ui::Dialog {
 
     bool OnMessage(const ui::Message& message, ui::LRESULT& result) override;
 
-  private:
+private:
     static std::span<const ui::MessageEntry<CSetupPage>> MessageMap();
     ui::LRESULT OnAppCommand(ui::WPARAM wParam, ui::LPARAM lParam);
 

@@ -13,7 +13,7 @@ namespace qt {
 // its height. Each edge is mapped on its own and rounded, so neighbouring
 // controls that touch in dialog units touch in pixels too.
 class DialogUnits {
-  public:
+public:
     DialogUnits() = default;
     DialogUnits(int baseX, int baseY) : m_baseX(baseX), m_baseY(baseY) {}
 
@@ -29,7 +29,7 @@ class DialogUnits {
     int Y(int units) const { return Scale(units, m_baseY, 8); }
     QRect ToPixels(const ui::Rect& rect) const;
 
-  private:
+private:
     static int Scale(int value, int base, int divisor);
 
     int m_baseX = 6;

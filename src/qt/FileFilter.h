@@ -10,7 +10,7 @@ namespace qt {
 // takes: one "Name (patterns)" entry per pair, patterns separated by
 // spaces, "*.*" meaning every file.
 class FileFilter {
-  public:
+public:
     static std::vector<std::string> ToNameFilters(const std::string& filter);
     // path with "." and the extension appended when its file name has none.
     static std::string WithDefaultExtension(const std::string& path, const std::string& extension);

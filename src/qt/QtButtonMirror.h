@@ -7,12 +7,12 @@ namespace qt {
 
 // A push button, default push button or automatic check box.
 class QtButtonMirror final : public QtMirror {
-  public:
+public:
     QtButtonMirror(QtHost& host, ui::Button& button, QWidget& parent, const DialogUnits& units);
 
     void Apply(ui::Change change) override;
 
-  private:
+private:
     ui::Button& m_button;
 };
 

@@ -8,15 +8,15 @@ namespace qt {
 // A drop-down list. The template's height includes the dropped list, so
 // the box itself is as high as the style makes a combo box.
 class QtComboMirror final : public QtMirror {
-  public:
+public:
     QtComboMirror(QtHost& host, ui::ComboBox& combo, QWidget& parent, const DialogUnits& units);
 
     void Apply(ui::Change change) override;
 
-  protected:
+protected:
     void ApplyGeometry() override;
 
-  private:
+private:
     ui::ComboBox& m_combo;
 };
 

@@ -9,7 +9,7 @@ namespace qt {
 // A dialog: a top-level window (fixed size, caption, close box, system
 // menu, show states) or, with a parent, a child pane such as a tab page.
 class QtDialogMirror final : public QtMirror {
-  public:
+public:
     // parent: the container of the parent window's mirror, or null for a
     // top-level dialog; owner: the window a top-level dialog belongs to.
     QtDialogMirror(QtHost& host, ui::Dialog& dialog, QWidget* parent, QWidget* owner,
@@ -25,11 +25,11 @@ class QtDialogMirror final : public QtMirror {
     // The system menu at that global position; the choice goes to SysCommand.
     void ShowSystemMenu(const QPoint& globalPos);
 
-  protected:
+protected:
     void ApplyGeometry() override;
     void ApplyVisible() override;
 
-  private:
+private:
     QtDialogWidget* DialogWidget() const { return static_cast<QtDialogWidget*>(Widget()); }
     void Place();
 

@@ -9,7 +9,7 @@ namespace qt {
 // It turns the window system's close box, window-state changes and the
 // system menu request into callbacks; the model decides what follows.
 class QtDialogWidget : public QWidget {
-  public:
+public:
     explicit QtDialogWidget(QWidget* parent, Qt::WindowFlags flags = {});
 
     // The close box (or the window manager's close): the window stays unless
@@ -24,13 +24,13 @@ class QtDialogWidget : public QWidget {
     // the window manager would give it.
     void SetOwnBorder(bool border);
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     bool m_ownBorder = false;
 };
 

@@ -7,12 +7,12 @@ namespace qt {
 
 // An edit control; the read-only centred one shows a status line.
 class QtEditMirror final : public QtMirror {
-  public:
+public:
     QtEditMirror(QtHost& host, ui::Edit& edit, QWidget& parent, const DialogUnits& units);
 
     void Apply(ui::Change change) override;
 
-  private:
+private:
     ui::Edit& m_edit;
 };
 

@@ -22,7 +22,7 @@ namespace qt {
 // QSocketNotifier per watch, posted messages in one queue woken by queued
 // calls, nested loops on QEventLoop.
 class QtEventLoop final : public ui::EventLoop {
-  public:
+public:
     QtEventLoop();
     ~QtEventLoop() override;
 
@@ -44,17 +44,17 @@ class QtEventLoop final : public ui::EventLoop {
     // skipped, so that painting in the middle of a handler (Host::FlushPaint)
     // runs no other handler.
     class Hold {
-      public:
+    public:
         explicit Hold(QtEventLoop& loop);
         ~Hold();
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
-      private:
+    private:
         QtEventLoop& m_loop;
     };
 
-  private:
+private:
     using TimerKey = std::pair<const ui::Window*, std::uintptr_t>;
     struct Nested {
         QEventLoop* loop;

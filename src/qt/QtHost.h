@@ -17,7 +17,7 @@ class QtKeyboard;
 // The window system behind the model: every model window gets a mirror
 // with its widget, and the modal boxes are Qt's.
 class QtHost final : public ui::Host {
-  public:
+public:
     explicit QtHost(QtEventLoop& loop);
     ~QtHost() override;
 
@@ -41,7 +41,7 @@ class QtHost final : public ui::Host {
     void Resync(const ui::Window::Handle& handle, ui::Change change);
     void UserActed();
 
-  private:
+private:
     std::unique_ptr<QtMirror> MakeMirror(ui::Window& window);
     QWidget* OwnerWidget(const ui::Window* owner) const;
     void FocusChanged(QWidget* now);

@@ -18,7 +18,7 @@ class QtHost;
 // of the tab control, Alt+Space for the system menu. Tab, Space, arrows and
 // Alt+Down stay with the widgets, whose user actions reach the model anyway.
 class QtKeyboard final : public QObject {
-  public:
+public:
     explicit QtKeyboard(QtHost& host);
     ~QtKeyboard() override;
 
@@ -26,10 +26,10 @@ class QtKeyboard final : public QObject {
     // -1 when the key does not switch tabs.
     static int NextTab(const QKeyEvent& key, int current, int count);
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     bool HandleKey(QtDialogMirror& top, const QKeyEvent& key);
     bool Dispatch(QtDialogMirror& top, const QKeyEvent& key);
 

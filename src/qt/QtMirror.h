@@ -18,7 +18,7 @@ class QtHost;
 // calls a test makes (Click, TypeText, SelectFromUser), never as widget
 // state that the model would have to read back.
 class QtMirror : public QObject {
-  public:
+public:
     // widget: made by the derived mirror; the mirror deletes it (later, as
     // it may be inside one of its own events) when the window goes.
     QtMirror(QtHost& host, ui::Window& window, QWidget* widget, const DialogUnits& units);
@@ -38,7 +38,7 @@ class QtMirror : public QObject {
     // The whole state, once the mirror is made.
     void ApplyAll();
 
-  protected:
+protected:
     // Runs the user's action on the model and then shows the model's state
     // of that kind again, as the model may have refused. The action may end
     // the window and this mirror with it.
@@ -52,7 +52,7 @@ class QtMirror : public QObject {
     QtHost& m_host;
     ui::Window& m_window;
 
-  private:
+private:
     QPointer<QWidget> m_widget;
     DialogUnits m_units;
 };

@@ -8,17 +8,17 @@ namespace qt {
 
 // A full-screen surface: its content, and the user's keys and clicks.
 class QtScreenMirror final : public QtMirror {
-  public:
+public:
     QtScreenMirror(QtHost& host, ui::Screen& screen);
     ~QtScreenMirror() override;
 
     void Apply(ui::Change change) override;
 
-  protected:
+protected:
     void ApplyGeometry() override {}
     void ApplyVisible() override;
 
-  private:
+private:
     QtScreenWidget* ScreenWidget() const { return static_cast<QtScreenWidget*>(Widget()); }
 
     ui::Screen& m_screen;

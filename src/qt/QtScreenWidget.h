@@ -13,7 +13,7 @@ namespace qt {
 class QtScreenWidget : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     QtScreenWidget();
 
     void SetContent(const QString& title, const QString& body, ui::Screen::Shade shade);
@@ -26,12 +26,12 @@ class QtScreenWidget : public QWidget {
     std::function<void(int)> onKey;
     std::function<void()> onClick;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-  private:
+private:
     QString m_title;
     QString m_body;
     ui::Screen::Shade m_shade = ui::Screen::Shade::Content;

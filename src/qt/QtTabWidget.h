@@ -10,7 +10,7 @@ namespace qt {
 // The tab control: a tab bar over a framed pane. The pages are child
 // widgets placed by their own geometry, above the pane.
 class QtTabWidget : public QWidget {
-  public:
+public:
     explicit QtTabWidget(QWidget* parent);
 
     QTabBar& Bar() { return *m_bar; }
@@ -23,11 +23,11 @@ class QtTabWidget : public QWidget {
     // The user picked a tab (click or keyboard).
     std::function<void(int)> onUserSelect;
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QRect PaneRect() const;
     void LayoutBar();
 

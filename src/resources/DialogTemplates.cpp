@@ -122,8 +122,8 @@ constexpr DialogTemplate kTemplates[] = {
     {IDD_ABOUTBOX, "About Deskwand", kFont, 8, 0, 0, 217, 49,
      ds::Popup | ds::Caption | ds::SysMenu | ds::ModalFrame, kAbout},
     {IDD_REMOTE, "Deskwand", kFont, 8, 0, 0, 236, 140,
-     ds::Popup | ds::Caption | ds::SysMenu | ds::MinimizeBox | ds::Visible | ds::AppWindow,
-     kRemote, kRemoteInit},
+     ds::Popup | ds::Caption | ds::SysMenu | ds::MinimizeBox | ds::Visible | ds::AppWindow, kRemote,
+     kRemoteInit},
     {IDD_SETUP, "", kFont, 8, 0, 0, 220, 96, kPageStyle, kSetup},
     {IDD_POWERPOINT, "", kFont, 8, 0, 0, 220, 96, kPageStyle, kPowerPoint},
     {IDD_MEDIAPLAYER, "", kFont, 8, 0, 0, 220, 96, kPageStyle, kPlayer},
@@ -150,6 +150,8 @@ const DialogTemplate* FindDialogTemplate(int id) {
     return it != std::end(kTemplates) ? &*it : nullptr;
 }
 
-std::span<const int> DialogTemplateIds() { return kIds; }
+std::span<const int> DialogTemplateIds() {
+    return kIds;
+}
 
 }  // namespace resources

@@ -7,10 +7,9 @@ namespace ui {
 int ComboBox::AddString(const std::string& text) {
     int index = GetCount();
     if (IsSorted()) {
-        auto it = std::upper_bound(m_items.begin(), m_items.end(), text,
-                                   [](const std::string& t, const Item& item) {
-                                       return t < item.text;
-                                   });
+        auto it =
+            std::upper_bound(m_items.begin(), m_items.end(), text,
+                             [](const std::string& t, const Item& item) { return t < item.text; });
         index = static_cast<int>(it - m_items.begin());
     }
     return InsertString(index, text);

@@ -9,7 +9,7 @@ namespace ui {
 
 // A control inside a dialog, made from one control template.
 class Control : public Window {
-  public:
+public:
     void Create(Window& parent, const resources::ControlTemplate& control);
 
     resources::ControlKind ControlKind() const { return m_kind; }
@@ -20,13 +20,13 @@ class Control : public Window {
     // Called by the dialog as it goes: controls are destroyed with it.
     void DestroyWindow() override { Window::DestroyWindow(); }
 
-  protected:
+protected:
     // WM_COMMAND with this control's id and the code, to the parent dialog.
     void NotifyParent(int code);
     // True when the user may act on the control: created, visible, enabled.
     bool Usable() const { return Exists() && IsWindowVisible() && IsWindowEnabled(); }
 
-  private:
+private:
     resources::ControlKind m_kind = resources::ControlKind::Static;
     int m_icon = 0;
 };

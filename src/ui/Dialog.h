@@ -16,7 +16,7 @@ namespace ui {
 
 // A dialog made from a template, modal (DoModal) or modeless (Create).
 class Dialog : public Window {
-  public:
+public:
     struct MenuItem {
         int id;  // 0 for a separator
         std::string text;
@@ -79,7 +79,7 @@ class Dialog : public Window {
 
     bool OnMessage(const Message& message, LRESULT& result) override;
 
-  private:
+private:
     bool CreateFromTemplate(Window* parent, bool modal);
     Dialog* InnermostDialog();
 

@@ -34,7 +34,9 @@ EventLoop::WatchId ManualEventLoop::Watch(int fd, Io io, std::function<void()> r
     return id;
 }
 
-void ManualEventLoop::Unwatch(WatchId id) { m_watches.erase(id); }
+void ManualEventLoop::Unwatch(WatchId id) {
+    m_watches.erase(id);
+}
 
 int ManualEventLoop::DeliverPosted() {
     int delivered = 0;

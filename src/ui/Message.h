@@ -11,7 +11,7 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
 constexpr std::uint32_t WM_CLOSE = 0x0010;
-constexpr std::uint32_t WM_NOTIFY = 0x004E;  // wParam: control id, lParam: notification code
+constexpr std::uint32_t WM_NOTIFY = 0x004E;   // wParam: control id, lParam: notification code
 constexpr std::uint32_t WM_KEYDOWN = 0x0100;  // wParam: key code (Key below)
 constexpr std::uint32_t WM_COMMAND = 0x0111;  // wParam: MakeWParam(id, code), lParam: 0
 constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;
@@ -60,8 +60,12 @@ constexpr WPARAM MakeWParam(int low, int high) {
     return (static_cast<WPARAM>(static_cast<std::uint16_t>(high)) << 16) |
            static_cast<std::uint16_t>(low);
 }
-constexpr int LoWord(WPARAM w) { return static_cast<std::uint16_t>(w & 0xFFFF); }
-constexpr int HiWord(WPARAM w) { return static_cast<std::uint16_t>((w >> 16) & 0xFFFF); }
+constexpr int LoWord(WPARAM w) {
+    return static_cast<std::uint16_t>(w & 0xFFFF);
+}
+constexpr int HiWord(WPARAM w) {
+    return static_cast<std::uint16_t>((w >> 16) & 0xFFFF);
+}
 
 struct Message {
     std::uint32_t message = 0;

@@ -13,7 +13,7 @@ namespace ui {
 // The host of the logic tests: it records what the program shows and
 // answers the modal boxes from what the test queued.
 class RecordingHost : public Host {
-  public:
+public:
     struct FileDialog {
         std::string filter;
         std::string defaultExtension;
@@ -46,7 +46,7 @@ class RecordingHost : public Host {
     int changes = 0;
     int paintFlushes = 0;
 
-  private:
+private:
     std::deque<bool> m_yesNo;
     std::deque<std::optional<std::string>> m_files;
 };

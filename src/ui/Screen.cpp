@@ -2,7 +2,9 @@
 
 namespace ui {
 
-Screen::~Screen() { DestroyWindow(); }
+Screen::~Screen() {
+    DestroyWindow();
+}
 
 void Screen::Create(Desktop& desktop) {
     if (!Exists()) {

@@ -52,9 +52,9 @@ Rect TabControl::GetItemRect(int index) const {
     for (int i = 0; i < index && i < GetItemCount(); ++i) {
         left += static_cast<int>(m_items[static_cast<size_t>(i)].text.size()) * 4 + 12;
     }
-    const int width = Valid(index)
-                          ? static_cast<int>(m_items[static_cast<size_t>(index)].text.size()) * 4 + 12
-                          : 0;
+    const int width =
+        Valid(index) ? static_cast<int>(m_items[static_cast<size_t>(index)].text.size()) * 4 + 12
+                     : 0;
     return {left, kItemMargin, left + width, kItemMargin + kItemHeight};
 }
 

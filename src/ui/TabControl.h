@@ -9,7 +9,7 @@
 namespace ui {
 
 class TabControl : public Control {
-  public:
+public:
     // Tab item metrics in dialog units, for the item rectangles: an item is
     // about as high as the dialog font plus its padding, so a page placed
     // under the items has the 93 or so units its template's controls need.
@@ -37,7 +37,7 @@ class TabControl : public Control {
     // parent gets WM_NOTIFY with TCN_SELCHANGE.
     void SelectFromUser(int index);
 
-  private:
+private:
     struct Item {
         std::string text;
         std::intptr_t data = 0;

@@ -149,11 +149,17 @@ void Window::SetFocus() {
     }
 }
 
-bool Window::HasFocus() const { return m_desktop != nullptr && m_desktop->GetFocus() == this; }
+bool Window::HasFocus() const {
+    return m_desktop != nullptr && m_desktop->GetFocus() == this;
+}
 
-void Window::BringWindowToTop() { Notify(Change::Activate); }
+void Window::BringWindowToTop() {
+    Notify(Change::Activate);
+}
 
-void Window::RedrawWindow() { Notify(Change::Redraw); }
+void Window::RedrawWindow() {
+    Notify(Change::Redraw);
+}
 
 LRESULT Window::SendMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
@@ -185,6 +191,8 @@ void Window::MessageBox(const std::string& text) {
     }
 }
 
-bool Window::OnMessage(const Message&, LRESULT&) { return false; }
+bool Window::OnMessage(const Message&, LRESULT&) {
+    return false;
+}
 
 }  // namespace ui

@@ -27,7 +27,7 @@ enum class ShowState { Normal, Minimized, Maximized };
 // object exists before and after its window: Exists() tells whether the
 // window is created.
 class Window {
-  public:
+public:
     using Handle = std::weak_ptr<Window*>;
 
     Window();
@@ -78,7 +78,7 @@ class Window {
     // The window's message map; true when handled, with the result set.
     virtual bool OnMessage(const Message& message, LRESULT& result);
 
-  protected:
+protected:
     // Makes the window exist as a child of parent (or top-level when null).
     void CreateWindow(Desktop& desktop, Window* parent, int id, const Rect& rect,
                       std::uint32_t style, bool visible, bool enabled);
@@ -88,7 +88,7 @@ class Window {
     // State changes that came from the user through the host: no echo back.
     void SetTextQuietly(const std::string& text) { m_text = text; }
 
-  private:
+private:
     std::shared_ptr<Window*> m_anchor;
     Desktop* m_desktop = nullptr;
     Window* m_parent = nullptr;

@@ -17,7 +17,7 @@ using automation::Variant;
 
 // A sink that writes down each event it hears and may act while handling it.
 class RecordingSink : public automation::Dispatch {
-  public:
+public:
     RecordingSink(std::string name, std::vector<std::string>& heard)
         : m_name(std::move(name)), m_heard(heard) {}
     Variant Invoke(int dispid, CallKind kind, std::span<const Variant> args) override {
@@ -34,7 +34,7 @@ class RecordingSink : public automation::Dispatch {
     }
     std::function<void()> during;
 
-  private:
+private:
     std::string m_name;
     std::vector<std::string>& m_heard;
 };

@@ -13,13 +13,13 @@ using automation::ObjectRegistry;
 using automation::Variant;
 
 class Answer : public automation::Dispatch {
-  public:
+public:
     explicit Answer(int value) : m_value(value) {}
     Variant Invoke(int, automation::CallKind, std::span<const Variant>) override {
         return Variant(m_value);
     }
 
-  private:
+private:
     std::int32_t m_value;
 };
 

@@ -15,7 +15,7 @@ using automation::AutomationError;
 using automation::Variant;
 
 class Nothing : public automation::Dispatch {
-  public:
+public:
     Variant Invoke(int, automation::CallKind, std::span<const Variant>) override { return {}; }
 };
 

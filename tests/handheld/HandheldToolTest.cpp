@@ -74,7 +74,7 @@ enum class LinkKind { Tcp, Serial, Pty };
 // and the connection accepted on it; the master of a pseudo-terminal pair
 // whose slave the tool opens; or the slave of the pair the tool makes.
 class PcEnd {
-  public:
+public:
     explicit PcEnd(LinkKind kind) : m_kind(kind) {
         if (kind == LinkKind::Tcp) {
             m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -138,7 +138,7 @@ class PcEnd {
         }
     }
 
-  private:
+private:
     LinkKind m_kind;
     int m_listenFd = -1;
     int m_fd = -1;

@@ -10,7 +10,7 @@ namespace handheld_test {
 // deskwand-handheld run as a child, its output collected through pipes.
 // Every wait is bounded; a child still running at the end is killed.
 class ToolProcess {
-  public:
+public:
     // Standard input and output from /dev/null and a pipe, or both from the
     // terminal device given.
     explicit ToolProcess(const std::vector<std::string>& args, const std::string& terminal = {});
@@ -30,7 +30,7 @@ class ToolProcess {
     const std::vector<std::string>& Lines() const { return m_lines; }
     const std::string& Errors() const { return m_err; }
 
-  private:
+private:
     // Reads what the pipes hold, waiting at most timeoutMs for something.
     void Pump(int timeoutMs);
     void SplitLines();

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A folder holding a copy of the stand-in library with its state files.
 class HotSyncManagerFolder {
-  public:
+public:
     explicit HotSyncManagerFolder(const char* library = DESKWAND_HOTSYNC_LIBRARY) {
         std::string pattern = (fs::temp_directory_path() / "deskwand-hotsync-XXXXXX").string();
         m_folder = ::mkdtemp(pattern.data());
@@ -74,7 +74,7 @@ class HotSyncManagerFolder {
         return calls;
     }
 
-  private:
+private:
     std::string Read(const char* file, const std::string& missing) const {
         std::ifstream in(m_folder / file);
         if (!in) {
@@ -89,7 +89,7 @@ class HotSyncManagerFolder {
 };
 
 class HotSyncTest : public ::testing::Test {
-  protected:
+protected:
     void PointAt(const std::string& folder) { store.WriteProfileString(kKey, "Path", folder); }
 
     MemorySettingsStore store;

@@ -14,7 +14,7 @@
 namespace {
 
 class DeferredReleaseTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(owner.Listen());
         first = Connect();

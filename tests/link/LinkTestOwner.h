@@ -18,7 +18,7 @@
 // 'X' as the main window does, records every byte and error, and lets a test
 // act in the middle of a byte's handling (as a page would).
 class LinkTestOwner : public INetLinkOwner {
-  public:
+public:
     LinkTestOwner();
     ~LinkTestOwner() override;
 

@@ -5,7 +5,7 @@
 
 // The handheld's end of a loopback connection, blocking with bounded waits.
 class LoopbackClient {
-  public:
+public:
     // from: the local address to connect from (any 127.x.y.z); receiveBuffer:
     // a small SO_RCVBUF makes the connection fill up quickly (0: default).
     explicit LoopbackClient(std::uint16_t port, const std::string& from = "127.0.0.1",
@@ -25,6 +25,6 @@ class LoopbackClient {
     void Reset();
     void Close();
 
-  private:
+private:
     int m_fd = -1;
 };

@@ -17,7 +17,7 @@ namespace {
 
 // A listening socket of another program on a free port.
 class ForeignListener {
-  public:
+public:
     explicit ForeignListener(bool reuseAddress) {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         const int on = 1;
@@ -36,7 +36,7 @@ class ForeignListener {
     ~ForeignListener() { ::close(m_fd); }
     std::uint16_t Port() const { return m_port; }
 
-  private:
+private:
     int m_fd = -1;
     std::uint16_t m_port = 0;
 };
@@ -51,7 +51,7 @@ std::string Pattern(std::size_t count) {
 }
 
 class NetworkLinkTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(owner.Listen()); }
 
     // Connects a client and waits until the link has accepted it.

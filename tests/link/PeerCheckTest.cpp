@@ -15,7 +15,7 @@ constexpr const char* kAllowed = "AllowedPeers";
 // only 127.0.0.1 is, so that 127.0.0.2 and 127.0.0.3 stand for handhelds
 // on the network.
 class PeerCheckFixture {
-  public:
+public:
     PeerCheckFixture() {
         owner.Listen();
         owner.listen->Peers().SetLoopbackTest([](std::uint32_t a) { return a == 0x7F000001; });

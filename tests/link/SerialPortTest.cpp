@@ -17,7 +17,7 @@ namespace {
 // A pseudo-terminal pair: the test plays the handheld on the master side;
 // the slave is the serial device.
 class PtyPair {
-  public:
+public:
     PtyPair() {
         m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0) {
@@ -53,7 +53,7 @@ class PtyPair {
         return got;
     }
 
-  private:
+private:
     int m_master = -1;
     std::string m_slavePath;
 };
@@ -80,7 +80,7 @@ std::vector<std::uint8_t> ReadPort(int fd, std::size_t count, int timeoutMs = 10
 }
 
 class SerialPortTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_FALSE(pty.SlavePath().empty()); }
     void TearDown() override {
         for (int fd : opened) {

@@ -35,7 +35,7 @@ constexpr int kWatchdogMs = 10000;
 
 // One offscreen application for each test, with the Qt host on it.
 class QtPagesTest : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 
     QtPagesTest() { QApplication::setQuitOnLastWindowClosed(false); }
@@ -80,7 +80,7 @@ class QtPagesTest : public testing::Test {
     bool watchdogFired = false;
     std::vector<std::string> boxes;
 
-  private:
+private:
     QTimer m_ticks;
     std::function<bool()> m_step;
     std::function<void()> m_giveUp;

@@ -14,7 +14,7 @@
 // window, an in-memory settings store, and senders that record every frame
 // as the bytes the handheld would receive.
 class RecordingPageOwner : public IPageOwner {
-  public:
+public:
     using Bytes = std::vector<std::uint8_t>;
 
     explicit RecordingPageOwner(ui::Desktop& desktop);
@@ -39,6 +39,6 @@ class RecordingPageOwner : public IPageOwner {
     // Every frame sent, header and payload, in order.
     std::vector<Bytes> frames;
 
-  private:
+private:
     void Record(wire::FrameType type, const Bytes& payload);
 };

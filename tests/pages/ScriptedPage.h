@@ -9,7 +9,7 @@
 // The smallest application page: its polls answer from a script, it counts
 // its redraws, and it lets the test set what only pages may set.
 class ScriptedPage : public CControlPage {
-  public:
+public:
     enum class Failure { None, Automation, Other };
     struct Poll {
         bool changed = false;
@@ -32,6 +32,6 @@ class ScriptedPage : public CControlPage {
     std::deque<Poll> polls;  // an empty script answers "no change"
     int updates = 0;
 
-  private:
+private:
     Poll m_current;
 };

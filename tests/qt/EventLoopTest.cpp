@@ -19,7 +19,7 @@ constexpr std::uint32_t kThird = ui::WM_USER + 12;
 constexpr std::uint32_t kHandlerDone = ui::WM_USER + 99;
 
 class EventLoopTest : public QtFixture {
-  protected:
+protected:
     EventLoopTest() { window.Create(desktop); }
 
     std::vector<std::uint32_t> Received() const {

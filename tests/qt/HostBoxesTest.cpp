@@ -16,7 +16,7 @@
 namespace {
 
 class HostBoxesTest : public QtFixture {
-  protected:
+protected:
     HostBoxesTest() { main.Create(); }
 
     ui::Dialog main{resources::IDD_REMOTE, desktop};
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, YesNoTest, testing::Bool(),
                          });
 
 class FileDialogTest : public HostBoxesTest {
-  protected:
+protected:
     // Answers the file dialog with name (in the temporary folder) or cancels
     // it when name is empty; returns what the host returned.
     std::optional<std::string> Choose(const QString& name) {

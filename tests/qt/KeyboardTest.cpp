@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest,
                          });
 
 class MainKeysTest : public QtFixture {
-  protected:
+protected:
     MainKeysTest() {
         main.Create();
         tabs = main.Item<ui::TabControl>(IDC_TAB);

@@ -17,7 +17,7 @@ namespace {
 using resources::IDC_TAB;
 
 class MirrorTest : public QtFixture {
-  protected:
+protected:
     MirrorTest() { main.Create(); }
 
     QWidget* Widget(int id) { return host.WidgetOf(*main.GetDlgItem(id)); }

@@ -8,7 +8,7 @@
 namespace {
 
 class QtEnvironment : public testing::Environment {
-  public:
+public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -18,7 +18,7 @@ class QtEnvironment : public testing::Environment {
     }
     void TearDown() override { m_app.reset(); }
 
-  private:
+private:
     char m_name[9] = "qt_tests";
     char* m_argv[2] = {m_name, nullptr};
     int m_argc = 1;

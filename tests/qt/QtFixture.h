@@ -12,7 +12,7 @@
 
 // The real loop and host, and helpers to act while a modal box runs.
 class QtFixture : public testing::Test {
-  protected:
+protected:
     ~QtFixture() override {
         // Widgets of destroyed windows go with deleteLater.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

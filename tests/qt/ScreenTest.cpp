@@ -13,7 +13,7 @@
 namespace {
 
 class RecordingScreen : public ui::Screen {
-  public:
+public:
     void OnKey(int key) override { keys.push_back(key); }
     void OnClick() override { ++clicks; }
 
@@ -22,7 +22,7 @@ class RecordingScreen : public ui::Screen {
 };
 
 class ScreenTest : public QtFixture {
-  protected:
+protected:
     ScreenTest() {
         screen.SetContent("Agenda", "First point", ui::Screen::Shade::Content);
         screen.Create(desktop);

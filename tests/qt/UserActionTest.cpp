@@ -27,7 +27,7 @@ using resources::IDC_TAB;
 // A dialog with a message map of the main window's and the Setup page's
 // controls; each handler notes its name.
 class MappedDialog : public ui::Dialog {
-  public:
+public:
     using ui::Dialog::Dialog;
 
     bool OnMessage(const ui::Message& m, ui::LRESULT& result) override {
@@ -37,7 +37,7 @@ class MappedDialog : public ui::Dialog {
 
     std::vector<std::string> calls;
 
-  private:
+private:
     void OnConnect() { calls.push_back("OnConnect"); }
     void OnLinkKind() { calls.push_back("OnLinkKind"); }
     void OnPortEdit() { calls.push_back("OnPortEdit"); }
@@ -55,7 +55,7 @@ class MappedDialog : public ui::Dialog {
 };
 
 class UserActionTest : public QtFixture {
-  protected:
+protected:
     UserActionTest() {
         main.Create();
         EXPECT_TRUE(Activate(*host.WidgetOf(main)));

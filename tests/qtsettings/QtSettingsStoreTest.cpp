@@ -46,7 +46,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 class QtSettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     // In a folder that does not exist yet, as on a first start.

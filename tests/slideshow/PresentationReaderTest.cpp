@@ -62,7 +62,7 @@ std::vector<std::string> NoteShapeTexts(const SlideContent& slide) {
 }
 
 class ReaderFormatTest : public testing::TestWithParam<Format> {
-  protected:
+protected:
     std::shared_ptr<const PresentationContent> Load(const std::vector<SlideSpec>& slides) {
         const auto path = m_folder.File(std::string("deck.") + GetParam().name);
         GetParam().write(path, slides);

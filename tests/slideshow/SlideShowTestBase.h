@@ -16,7 +16,7 @@
 // The slide show program on a manual desktop, registered as the page finds
 // it, with small helpers to make the page's calls.
 class SlideShowTestBase : public testing::Test {
-  protected:
+protected:
     using DispatchRef = automation::DispatchRef;
     using Variant = automation::Variant;
 
@@ -99,6 +99,6 @@ class SlideShowTestBase : public testing::Test {
     automation::ObjectRegistry registry;
     slideshow::SlideShowProgram program{desktop};
 
-  private:
+private:
     DispatchRef m_application;
 };

@@ -8,7 +8,7 @@ namespace fixtures {
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
 class TempFolder {
-  public:
+public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -18,7 +18,7 @@ class TempFolder {
     // The path of a file named name inside the folder (not created).
     std::filesystem::path File(const std::string& name) const { return m_path / name; }
 
-  private:
+private:
     std::filesystem::path m_path;
 };
 

@@ -7,7 +7,7 @@
 
 // A recording host that also keeps which window changed how, in order.
 class ChangeLog : public ui::RecordingHost {
-  public:
+public:
     void WindowChanged(ui::Window& window, ui::Change change) override {
         ui::RecordingHost::WindowChanged(window, change);
         log.emplace_back(&window, change);

@@ -41,7 +41,7 @@ constexpr resources::DialogTemplate kTemplate = {
     900, "Controls", "MS Sans Serif", 8, 0, 0, 120, 110, resources::ds::Popup, kControls};
 
 class ControlsTest : public testing::Test {
-  protected:
+protected:
     std::vector<std::string> Entries(const ui::ComboBox& combo) const {
         std::vector<std::string> entries;
         for (int i = 0; i < combo.GetCount(); ++i) {

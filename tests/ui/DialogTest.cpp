@@ -22,7 +22,7 @@ using ui::IDCANCEL;
 using ui::IDOK;
 
 class DialogTest : public testing::Test {
-  protected:
+protected:
     ui::ManualEventLoop loop;
     ui::RecordingHost host;
     ui::Desktop desktop{loop, host};
@@ -82,7 +82,7 @@ TEST_F(DialogTest, EnterOnAListGoesToTheDefaultButton) {
 // The main window with the Setup page inside its tab control: the keys go
 // to the innermost dialog with the focus.
 class NestedDialogTest : public DialogTest {
-  protected:
+protected:
     NestedDialogTest() {
         main.Create();
         page.Create(main.GetDlgItem(IDC_TAB));

@@ -46,7 +46,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 class LayerErrorTest : public testing::TestWithParam<Case> {
-  protected:
+protected:
     void SetUp() override {
 #ifndef NDEBUG
         GTEST_SKIP() << "layer errors assert in debug builds";

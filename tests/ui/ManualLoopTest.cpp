@@ -18,7 +18,7 @@ constexpr std::uint32_t kThird = ui::WM_USER + 12;
 constexpr std::uint32_t kHandlerDone = ui::WM_USER + 99;
 
 class ManualLoopTest : public testing::Test {
-  protected:
+protected:
     ManualLoopTest() { window.Create(desktop); }
 
     std::vector<std::uint32_t> Received() const {

@@ -19,14 +19,14 @@ using ui::WPARAM;
 constexpr std::uint32_t WM_PRIVATE = ui::WM_USER + 2;
 
 class Target {
-  public:
+public:
     bool Dispatch(const ui::Message& m, LRESULT& result) {
         return ui::DispatchMessageMap<Target>(kMap, *this, m, result);
     }
 
     std::string called;
 
-  private:
+private:
     void OnConnect() { called = "OnConnect"; }
     void OnKindChange() { called = "OnKindChange"; }
     void OnPortEdit() { called = "OnPortEdit"; }

@@ -8,7 +8,7 @@
 // A plain top-level window that records every message it receives; a test
 // can act inside the handler through onMessage.
 class ProbeWindow : public ui::Window {
-  public:
+public:
     ~ProbeWindow() override { DestroyWindow(); }
 
     ui::WindowKind Kind() const override { return ui::WindowKind::Static; }

@@ -7,7 +7,7 @@
 // A dialog that records the commands, notifications and system commands it
 // receives before handling them the usual way.
 class RecordingDialog : public ui::Dialog {
-  public:
+public:
     struct Command {
         int id;
         int code;

@@ -14,7 +14,7 @@ struct ScriptStep {
 // What the command line asks for. Parse throws std::invalid_argument with a
 // message fit for the user.
 class CommandLine {
-  public:
+public:
     enum class LinkKind { None, Tcp, Serial, Pty };
 
     static CommandLine Parse(const std::vector<std::string>& args);

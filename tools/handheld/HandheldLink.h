@@ -11,7 +11,7 @@
 // the PC opens. Every wait is bounded; failures throw std::runtime_error
 // with a message for the user.
 class HandheldLink {
-  public:
+public:
     enum class ReadStatus { Data, Nothing, Closed };
 
     static std::unique_ptr<HandheldLink> Connect(const std::string& hostPort, int timeoutMs);
@@ -33,7 +33,7 @@ class HandheldLink {
     // Appends what is waiting now, without blocking.
     ReadStatus Read(std::vector<std::uint8_t>& into);
 
-  private:
+private:
     enum class Kind { Socket, Serial, PtyMaster };
     HandheldLink(int fd, Kind kind) : m_fd(fd), m_kind(kind) {}
 

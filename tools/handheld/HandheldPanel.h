@@ -11,7 +11,7 @@
 // What the handheld's screen shows: the last status word, status text,
 // capability word and key map, and the notes as their pieces arrive.
 class HandheldPanel {
-  public:
+public:
     struct Button {
         std::string label;
         bool bEnabled = false;
@@ -39,7 +39,7 @@ class HandheldPanel {
     const std::string& StatusText() const { return m_strStatus; }
     const std::string& Notes() const { return m_strNotes; }
 
-  private:
+private:
     std::uint32_t m_dwStatus = 0;
     std::uint32_t m_dwCapabilities = 0;
     bool m_bHaveCapabilities = false;

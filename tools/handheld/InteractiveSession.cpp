@@ -31,7 +31,7 @@ void Draw(const HandheldPanel& panel, const std::string& linkName) {
 }
 
 class Session {
-  public:
+public:
     Session(HandheldLink& link, const std::string& linkName) : m_link(link), m_name(linkName) {}
 
     int Run() {
@@ -51,7 +51,7 @@ class Session {
         return code;
     }
 
-  private:
+private:
     void Send(std::uint8_t byte, const char* why) {
         m_link.Send(std::span<const std::uint8_t>(&byte, 1));
         m_panel.NoteSent(byte, why);

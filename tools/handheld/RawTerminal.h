@@ -6,13 +6,13 @@
 // signal keys) for its lifetime and restores the previous setting after.
 // Output processing stays on, so "\n" still starts a new line.
 class RawTerminal {
-  public:
+public:
     explicit RawTerminal(int fd);
     ~RawTerminal();
     RawTerminal(const RawTerminal&) = delete;
     RawTerminal& operator=(const RawTerminal&) = delete;
 
-  private:
+private:
     int m_fd;
     termios m_saved{};
 };

@@ -11,7 +11,7 @@
 namespace {
 
 class Reader {
-  public:
+public:
     Reader(HandheldLink& link, std::ostream& out) : m_link(link), m_out(out) {}
 
     // Prints what arrives during `ms`; false once the PC has closed the link.
@@ -37,7 +37,7 @@ class Reader {
         }
     }
 
-  private:
+private:
     HandheldLink& m_link;
     std::ostream& m_out;
     wire::FrameDecoder m_decoder;

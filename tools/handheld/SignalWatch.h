@@ -6,7 +6,7 @@
 // handling for its lifetime and delivers them through a descriptor instead,
 // so the interactive loop ends normally and the terminal is restored.
 class SignalWatch {
-  public:
+public:
     SignalWatch();
     ~SignalWatch();
     SignalWatch(const SignalWatch&) = delete;
@@ -16,7 +16,7 @@ class SignalWatch {
     // The signal waiting on the descriptor, or 0.
     int Take();
 
-  private:
+private:
     sigset_t m_saved{};
     int m_fd = -1;
 };

@@ -20,7 +20,7 @@
 // its decimal text are alike, so each reads as the other; a binary value
 // reads as neither.
 class QtSettingsStore : public SettingsStore {
-  public:
+public:
     explicit QtSettingsStore(QString filePath);
     ~QtSettingsStore() override;
 
@@ -39,7 +39,7 @@ class QtSettingsStore : public SettingsStore {
 
     const QString& FilePath() const { return m_filePath; }
 
-  private:
+private:
     enum class State { Closed, Open, Damaged };
 
     // The stored value, or an invalid one when absent or the file is damaged.

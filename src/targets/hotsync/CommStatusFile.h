@@ -11,7 +11,7 @@
 //   hotsync-api-status   the result of HsCheckApiStatus (0 when missing)
 //   hotsync-calls.log    one line per call, written only if the file exists
 class CommStatusFile {
-  public:
+public:
     static constexpr const char* kCommStatus = "hotsync-comm-status";
     static constexpr const char* kApiStatus = "hotsync-api-status";
     static constexpr const char* kCallLog = "hotsync-calls.log";
@@ -24,7 +24,7 @@ class CommStatusFile {
     std::int32_t ApiStatus() const;
     void LogCall(const std::string& call) const;
 
-  private:
+private:
     std::optional<long> ReadNumber(const char* name) const;
     std::string PathOf(const char* name) const { return m_folder + "/" + name; }
 

@@ -6,10 +6,10 @@ namespace slideshow {
 
 // The application object: what "Powerpoint.Application" creates.
 class ApplicationObject : public ProgramObject {
-  public:
+public:
     explicit ApplicationObject(std::shared_ptr<SlideShowInstance> instance);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 };
 

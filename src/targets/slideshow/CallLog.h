@@ -13,7 +13,7 @@ namespace slideshow {
 // objects, in order, every file it was asked to open, and a failure to
 // inject at a chosen call.
 class CallLog {
-  public:
+public:
     struct Call {
         ObjectType object;
         int dispid;
@@ -43,7 +43,7 @@ class CallLog {
     // Every path given to Presentations.Open, readable or not.
     const std::vector<std::string>& OpenedFiles() const { return m_opened; }
 
-  private:
+private:
     std::vector<Call> m_calls;
     std::size_t m_countdown = 0;
     std::string m_failure;

@@ -14,7 +14,7 @@ namespace slideshow {
 // read the way an automation server words them, with the object and the
 // member named.
 class MemberCall {
-  public:
+public:
     MemberCall(ObjectType object, int dispid, automation::CallKind kind,
                std::span<const automation::Variant> args)
         : m_object(object), m_dispid(dispid), m_kind(kind), m_args(args) {}
@@ -31,7 +31,7 @@ class MemberCall {
     // No member of this object has this DISPID and kind.
     [[noreturn]] void NotFound() const;
 
-  private:
+private:
     std::string Where() const;
 
     ObjectType m_object;

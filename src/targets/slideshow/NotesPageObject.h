@@ -6,14 +6,14 @@ namespace slideshow {
 
 // A slide's notes page (a SlideRange of one notes slide).
 class NotesPageObject : public ProgramObject {
-  public:
+public:
     NotesPageObject(std::shared_ptr<SlideShowInstance> instance,
                     std::shared_ptr<const SlideContent> slide);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 
-  private:
+private:
     std::shared_ptr<const SlideContent> m_slide;
 };
 

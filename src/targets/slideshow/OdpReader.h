@@ -10,7 +10,7 @@ namespace slideshow {
 // Reads an OpenDocument presentation: the draw:page elements of content.xml
 // in document order, each with its shapes and its presentation:notes.
 class OdpReader {
-  public:
+public:
     explicit OdpReader(const ZipArchive& package) : m_package(package) {}
 
     // True when the package is an OpenDocument file of any kind.
@@ -19,7 +19,7 @@ class OdpReader {
     // presentation.
     std::vector<SlideContent> ReadSlides() const;
 
-  private:
+private:
     const ZipArchive& m_package;
 };
 

@@ -12,14 +12,14 @@ namespace slideshow {
 // markup are one space, none at the start of a paragraph; text:s and
 // text:tab are literal).
 class OdpText {
-  public:
+public:
     // The paragraphs that are children of `container` (a text box, or a
     // shape holding its text directly), lists included.
     static std::string OfContainer(pugi::xml_node container);
     // True when `container` holds any paragraph or list.
     static bool HasText(pugi::xml_node container);
 
-  private:
+private:
     void Paragraphs(pugi::xml_node container, int depth);
     void Paragraph(pugi::xml_node paragraph);
     void Inline(pugi::xml_node node, int depth);

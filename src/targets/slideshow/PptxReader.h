@@ -12,7 +12,7 @@ namespace slideshow {
 // Reads an Office Open XML presentation: the slides in the order of the
 // presentation's slide list, each with its shapes and its notes page.
 class PptxReader {
-  public:
+public:
     explicit PptxReader(const ZipArchive& package) : m_package(package) {}
 
     // True when the package says it is an Office Open XML document.
@@ -20,7 +20,7 @@ class PptxReader {
     // Throws ReadFailure.
     std::vector<SlideContent> ReadSlides() const;
 
-  private:
+private:
     struct Relationship {
         std::string id;
         std::string type;    // the last segment of the type URI: "slide", "notesSlide"

@@ -11,10 +11,10 @@ namespace slideshow {
 // by name. A file that cannot be read throws AutomationError with a
 // description naming the file and the reason.
 class PresentationReader {
-  public:
+public:
     static std::shared_ptr<const PresentationContent> Read(const std::string& path);
 
-  private:
+private:
     static void CheckFile(const std::string& path);
 };
 

@@ -6,10 +6,10 @@ namespace slideshow {
 
 // The presentations collection, through which files are opened.
 class PresentationsObject : public ProgramObject {
-  public:
+public:
     explicit PresentationsObject(std::shared_ptr<SlideShowInstance> instance);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 };
 

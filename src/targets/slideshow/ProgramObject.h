@@ -13,11 +13,11 @@ namespace slideshow {
 // log it (where a test may have a failure waiting), and fail once the
 // program has quit.
 class ProgramObject : public automation::Dispatch {
-  public:
+public:
     automation::Variant Invoke(int dispid, automation::CallKind kind,
                                std::span<const automation::Variant> args) final;
 
-  protected:
+protected:
     ProgramObject(ObjectType type, std::shared_ptr<SlideShowInstance> instance)
         : m_type(type), m_instance(std::move(instance)) {}
 
@@ -27,7 +27,7 @@ class ProgramObject : public automation::Dispatch {
 
     const std::shared_ptr<SlideShowInstance>& Instance() const { return m_instance; }
 
-  private:
+private:
     ObjectType m_type;
     std::shared_ptr<SlideShowInstance> m_instance;
 };

@@ -8,7 +8,7 @@ namespace slideshow {
 // Why a presentation file cannot be read, in words that follow the file's
 // name in the description that Open fails with.
 class ReadFailure : public std::runtime_error {
-  public:
+public:
     explicit ReadFailure(const std::string& reason) : std::runtime_error(reason) {}
 };
 

@@ -6,14 +6,14 @@ namespace slideshow {
 
 // One shape.
 class ShapeObject : public ProgramObject {
-  public:
+public:
     ShapeObject(std::shared_ptr<SlideShowInstance> instance,
                 std::shared_ptr<const ShapeContent> shape);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 
-  private:
+private:
     std::shared_ptr<const ShapeContent> m_shape;
 };
 

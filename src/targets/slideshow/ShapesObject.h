@@ -8,14 +8,14 @@ namespace slideshow {
 
 // The shapes of a slide or of a notes page.
 class ShapesObject : public ProgramObject {
-  public:
+public:
     ShapesObject(std::shared_ptr<SlideShowInstance> instance,
                  std::shared_ptr<const std::vector<ShapeContent>> shapes);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 
-  private:
+private:
     std::shared_ptr<const std::vector<ShapeContent>> m_shapes;
 };
 

@@ -8,14 +8,14 @@ namespace slideshow {
 
 // One slide of a presentation.
 class SlideObject : public ProgramObject {
-  public:
+public:
     SlideObject(std::shared_ptr<SlideShowInstance> instance,
                 std::shared_ptr<const PresentationContent> presentation, std::size_t index);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 
-  private:
+private:
     std::shared_ptr<const PresentationContent> m_presentation;
     std::size_t m_index;
 };

@@ -11,7 +11,7 @@ namespace slideshow {
 // One running slide show: where it is, in what state, and its window. The
 // view's calls and the presenter's keys both act here.
 class SlideShow : public std::enable_shared_from_this<SlideShow> {
-  public:
+public:
     // The slide show view states.
     enum State { Running = 1, Paused = 2, BlackScreen = 3, WhiteScreen = 4, Done = 5 };
 
@@ -52,7 +52,7 @@ class SlideShow : public std::enable_shared_from_this<SlideShow> {
     SlideShowScreen* Screen() const { return IsOpen() ? m_screen.get() : nullptr; }
     int Activations() const { return m_activations; }
 
-  private:
+private:
     void GoTo(int position);
     void ShowCurrent();
 

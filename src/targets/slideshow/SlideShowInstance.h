@@ -14,7 +14,7 @@ namespace slideshow {
 // One start of the program, from its creation to Quit: the presentations it
 // opened and its slide show windows. Every object it hands out shares it.
 class SlideShowInstance {
-  public:
+public:
     SlideShowInstance(ui::Desktop& desktop, std::shared_ptr<CallLog> log)
         : m_desktop(desktop), m_log(std::move(log)) {}
     ~SlideShowInstance();
@@ -33,7 +33,7 @@ class SlideShowInstance {
     // The open show windows, oldest first; ended shows have left.
     const std::vector<std::shared_ptr<SlideShow>>& Windows();
 
-  private:
+private:
     ui::Desktop& m_desktop;
     std::shared_ptr<CallLog> m_log;
     std::vector<std::shared_ptr<const PresentationContent>> m_presentations;

@@ -16,7 +16,7 @@ namespace slideshow {
 // ends it. It also opens a side door for tests: the calls it was asked,
 // a failure to inject, a refusal to start, and its show windows.
 class SlideShowProgram {
-  public:
+public:
     static constexpr const char* kProgId = "Powerpoint.Application";
     static constexpr const char* kClassId = "{5E1D5A0B-7C2E-4B8F-9D31-2A6C0F4E8B19}";
 
@@ -43,7 +43,7 @@ class SlideShowProgram {
     // OnClick act as the presenter does, and their state.
     std::vector<std::shared_ptr<SlideShow>> Shows() const;
 
-  private:
+private:
     ui::Desktop& m_desktop;
     std::shared_ptr<CallLog> m_log;
     std::shared_ptr<SlideShowInstance> m_running;

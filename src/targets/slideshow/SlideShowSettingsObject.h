@@ -6,14 +6,14 @@ namespace slideshow {
 
 // A presentation's slide show settings, which run its show.
 class SlideShowSettingsObject : public ProgramObject {
-  public:
+public:
     SlideShowSettingsObject(std::shared_ptr<SlideShowInstance> instance,
                             std::shared_ptr<const PresentationContent> presentation);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 
-  private:
+private:
     std::shared_ptr<const PresentationContent> m_presentation;
 };
 

@@ -6,14 +6,14 @@ namespace slideshow {
 
 // The view of a slide show window: position, state and navigation.
 class SlideShowViewObject : public ProgramObject {
-  public:
+public:
     SlideShowViewObject(std::shared_ptr<SlideShowInstance> instance,
                         std::shared_ptr<SlideShow> show);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 
-  private:
+private:
     std::shared_ptr<SlideShow> m_show;
 };
 

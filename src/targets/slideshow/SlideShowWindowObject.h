@@ -6,14 +6,14 @@ namespace slideshow {
 
 // One slide show window.
 class SlideShowWindowObject : public ProgramObject {
-  public:
+public:
     SlideShowWindowObject(std::shared_ptr<SlideShowInstance> instance,
                           std::shared_ptr<SlideShow> show);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 
-  private:
+private:
     std::shared_ptr<SlideShow> m_show;
 };
 

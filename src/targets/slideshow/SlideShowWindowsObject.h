@@ -6,10 +6,10 @@ namespace slideshow {
 
 // The application's running slide show windows, oldest first.
 class SlideShowWindowsObject : public ProgramObject {
-  public:
+public:
     explicit SlideShowWindowsObject(std::shared_ptr<SlideShowInstance> instance);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 };
 

@@ -6,14 +6,14 @@ namespace slideshow {
 
 // The slides of a presentation.
 class SlidesObject : public ProgramObject {
-  public:
+public:
     SlidesObject(std::shared_ptr<SlideShowInstance> instance,
                  std::shared_ptr<const PresentationContent> presentation);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 
-  private:
+private:
     std::shared_ptr<const PresentationContent> m_presentation;
 };
 

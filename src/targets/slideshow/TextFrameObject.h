@@ -6,14 +6,14 @@ namespace slideshow {
 
 // The text frame of a shape.
 class TextFrameObject : public ProgramObject {
-  public:
+public:
     TextFrameObject(std::shared_ptr<SlideShowInstance> instance,
                     std::shared_ptr<const ShapeContent> shape);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 
-  private:
+private:
     std::shared_ptr<const ShapeContent> m_shape;
 };
 

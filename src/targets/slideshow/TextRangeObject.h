@@ -6,14 +6,14 @@ namespace slideshow {
 
 // The whole text of a text frame.
 class TextRangeObject : public ProgramObject {
-  public:
+public:
     TextRangeObject(std::shared_ptr<SlideShowInstance> instance,
                     std::shared_ptr<const ShapeContent> shape);
 
-  protected:
+protected:
     automation::Variant Answer(MemberCall& call) override;
 
-  private:
+private:
     std::shared_ptr<const ShapeContent> m_shape;
 };
 

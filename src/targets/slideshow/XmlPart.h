@@ -11,7 +11,7 @@ namespace slideshow {
 // One XML part of a package, parsed. Elements and attributes are matched by
 // their local names, so the prefixes a writer chose do not matter.
 class XmlPart {
-  public:
+public:
     // Throws ReadFailure naming the part when it is not well-formed.
     XmlPart(const std::string& name, const std::string& data);
 
@@ -25,7 +25,7 @@ class XmlPart {
     static std::string_view Attribute(pugi::xml_node node, std::string_view localName,
                                       bool prefixed = false);
 
-  private:
+private:
     std::unique_ptr<pugi::xml_document> m_document;
 };
 

@@ -12,7 +12,7 @@ namespace slideshow {
 // A zip package opened for reading, entries read only by their name. Every
 // failure throws ReadFailure with the reason in the program's words.
 class ZipArchive {
-  public:
+public:
     // Larger entries are refused, whatever their header claims.
     static constexpr std::size_t kMaxEntrySize = 32u << 20;
     // And all entries read from one package together.
@@ -27,7 +27,7 @@ class ZipArchive {
     std::string Read(const std::string& name) const;
     std::optional<std::string> ReadIfPresent(const std::string& name) const;
 
-  private:
+private:
     long long Locate(const std::string& name) const;
 
     zip* m_archive = nullptr;
