@@ -6,7 +6,7 @@
 
 // PowerPoint's application object, created from "Powerpoint.Application".
 class CPPApplication : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     CPPPresentations GetPresentations() const;

@@ -10,7 +10,7 @@
 // The common part of the PowerPoint wrappers: one owned dispatch reference
 // and typed calls on it. Each wrapper operation is exactly one Invoke.
 class CPPObject {
-  public:
+public:
     CPPObject() = default;
     explicit CPPObject(automation::DispatchRef dispatch) : m_pDispatch(std::move(dispatch)) {}
 
@@ -20,7 +20,7 @@ class CPPObject {
     bool IsNull() const { return m_pDispatch == nullptr; }
     explicit operator bool() const { return !IsNull(); }
 
-  protected:
+protected:
     automation::Variant Invoke(int dispid, automation::CallKind kind,
                                std::initializer_list<automation::Variant> args = {}) const;
 
@@ -31,6 +31,6 @@ class CPPObject {
     automation::Variant Call(int dispid,
                              std::initializer_list<automation::Variant> args = {}) const;
 
-  private:
+private:
     automation::DispatchRef m_pDispatch;
 };

@@ -6,7 +6,7 @@
 
 // One open presentation.
 class CPPPresentation : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     CPPSlides GetSlides() const;

@@ -8,7 +8,7 @@
 
 // The application's open presentations.
 class CPPPresentations : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     CPPPresentation Open(const std::string& fileName, std::int32_t readOnly, std::int32_t untitled,

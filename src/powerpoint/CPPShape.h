@@ -7,7 +7,7 @@
 
 // One shape.
 class CPPShape : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     // Not 0 when the shape has a text frame (true is -1).

@@ -7,7 +7,7 @@
 
 // The shapes of a slide or a notes page.
 class CPPShapes : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     // Fails when the slide has no title.

@@ -6,7 +6,7 @@
 
 // One slide.
 class CPPSlide : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     CPPShapes GetShapes() const;

@@ -5,7 +5,7 @@
 
 // A range of slides; here a slide's notes page.
 class CPPSlideRange : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     CPPShapes GetShapes() const;

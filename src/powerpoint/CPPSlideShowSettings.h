@@ -5,7 +5,7 @@
 
 // A presentation's slide show settings.
 class CPPSlideShowSettings : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     // Starts the show in a window of the application's slide show windows.

@@ -7,7 +7,7 @@
 
 // The view of a slide show window: where the show is and what it shows.
 class CPPSlideShowView : public CPPObject {
-  public:
+public:
     // The view states (PowerPoint's PpSlideShowState).
     enum State : std::int32_t {
         ppSlideShowRunning = 1,

@@ -5,7 +5,7 @@
 
 // A window in which a slide show runs.
 class CPPSlideShowWindow : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     CPPSlideShowView GetView() const;

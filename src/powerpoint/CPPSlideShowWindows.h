@@ -7,7 +7,7 @@
 
 // The application's running slide show windows.
 class CPPSlideShowWindows : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     // 0 or less: no show runs.

@@ -6,7 +6,7 @@
 
 // A presentation's slides.
 class CPPSlides : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     std::int32_t GetCount() const;

@@ -5,7 +5,7 @@
 
 // A shape's text frame.
 class CPPTextFrame : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     CPPTextRange GetTextRange() const;

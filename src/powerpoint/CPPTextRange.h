@@ -6,7 +6,7 @@
 
 // A frame's text.
 class CPPTextRange : public CPPObject {
-  public:
+public:
     using CPPObject::CPPObject;
 
     // UTF-8, 0x0D at paragraph ends and 0x0B at line breaks inside one.

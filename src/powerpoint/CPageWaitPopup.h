@@ -8,11 +8,11 @@
 // starts. It is painted at once, before the slow call blocks the loop, and
 // goes away with Close or with the object.
 class CPageWaitPopup {
-  public:
+public:
     CPageWaitPopup(ui::Window& owner, const std::string& text);
 
     void Close() { m_dialog.DestroyWindow(); }
 
-  private:
+private:
     ui::Dialog m_dialog;
 };

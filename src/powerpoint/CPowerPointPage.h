@@ -13,7 +13,7 @@ class CPPSlideShowWindow;
 // through it from the page's buttons or the handheld's bytes, and reports
 // the show's state, the slide title and the speaker notes in pieces.
 class CPowerPointPage : public CControlPage {
-  public:
+public:
     // State keys besides the view states 1 to 5 and kNoConnection.
     static constexpr std::int32_t kNoPresentation = 0xFFFD;
     static constexpr std::int32_t kReady = 0xFFFE;
@@ -46,7 +46,7 @@ class CPowerPointPage : public CControlPage {
     const std::string& GetPresentationPath() const { return m_strPresentation; }
     bool HasPowerPoint() const { return !m_PPApp.IsNull(); }
 
-  private:
+private:
     void Start();
     void Pause();
     void Restart();

@@ -7,7 +7,7 @@
 // Reads the texts of the slide that slide show window 1 shows, converted to
 // the handheld's code page. Both are empty without an application or a show.
 class CSlideTextReader {
-  public:
+public:
     explicit CSlideTextReader(const CPPApplication& app) : m_app(app) {}
 
     // "???" when any call fails, for instance on a slide without a title.
@@ -16,6 +16,6 @@ class CSlideTextReader {
     // a call fails: what was gathered before, as it came.
     std::string ReadNotes() const;
 
-  private:
+private:
     const CPPApplication& m_app;
 };

@@ -10,7 +10,7 @@
 // What the page asked of the application, call by call, and a side door to
 // make one call fail. Objects are journalled through JournalledDispatch.
 class CallJournal {
-  public:
+public:
     struct Call {
         // The object called: "app", then the DISPID of each call that led
         // to it, as in "app.2006.0" for window 1 of the show windows.
@@ -36,7 +36,7 @@ class CallJournal {
     // The description of the last failure the application itself raised.
     const std::string& LastFailure() const { return m_lastFailure; }
 
-  private:
+private:
     friend class JournalledDispatch;
     // Records the call; throws when it is the one to fail.
     void Record(const std::string& target, int dispid, automation::CallKind kind,
@@ -50,7 +50,7 @@ class CallJournal {
 // A dispatch object seen through the journal: every call is recorded before
 // it goes on, and every object it returns is journalled as well.
 class JournalledDispatch : public automation::Dispatch {
-  public:
+public:
     JournalledDispatch(automation::DispatchRef inner, std::shared_ptr<CallJournal> journal,
                        std::string path)
         : m_inner(std::move(inner)), m_journal(std::move(journal)), m_path(std::move(path)) {}
@@ -63,7 +63,7 @@ class JournalledDispatch : public automation::Dispatch {
     automation::Variant Invoke(int dispid, automation::CallKind kind,
                                std::span<const automation::Variant> args) override;
 
-  private:
+private:
     automation::DispatchRef m_inner;
     std::shared_ptr<CallJournal> m_journal;
     std::string m_path;

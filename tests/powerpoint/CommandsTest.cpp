@@ -92,7 +92,7 @@ const CreateCase kCreateCases[] = {
 };
 
 class CannotOpenPowerPointTest : public ::testing::TestWithParam<CreateCase> {
-  protected:
+protected:
     RecordingOwner owner;
 };
 

@@ -101,7 +101,7 @@ void PrintTo(const ActionFailure& c, std::ostream* os) {
 }
 
 class ActionFailureTest : public PageFixture, public ::testing::WithParamInterface<ActionFailure> {
-  public:
+public:
     void Act() { GetParam().action->act(page); }
 };
 

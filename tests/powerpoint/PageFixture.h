@@ -17,7 +17,7 @@
 // A shown PowerPoint page on a recording main window, with the slide show
 // program registered as "Powerpoint.Application" behind a call journal.
 class PageFixture : public ::testing::Test {
-  protected:
+protected:
     PageFixture();
 
     // A presentation file of those slides; its full path.
@@ -52,6 +52,6 @@ class PageFixture : public ::testing::Test {
     automation::DispatchRef application;
     CPowerPointPage page{&owner, &owner.mainWindow};
 
-  private:
+private:
     int m_files = 0;
 };

@@ -17,7 +17,7 @@
 // the page sends (as its payload bytes) and owns a desktop with a manual
 // loop and a recording host, a main window, settings and a registry.
 class RecordingOwner : public IPageOwner {
-  public:
+public:
     struct Frame {
         wire::FrameType type;
         std::vector<std::uint8_t> payload;
