@@ -3,7 +3,7 @@
 // The platform services that start-up brings up before any window exists.
 // SystemPlatform is the program's own; tests make either fail.
 class AppPlatform {
-  public:
+public:
     virtual ~AppPlatform() = default;
 
     // Object creation and late-bound calls into the outside applications.

@@ -4,6 +4,6 @@
 
 // The About box, opened modally from the main window's system menu.
 class CAboutDlg : public ui::Dialog {
-  public:
+public:
     explicit CAboutDlg(ui::Window* owner);
 };

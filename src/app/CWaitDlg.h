@@ -8,12 +8,12 @@
 // construction and painted before the operation blocks the loop; destroying
 // the window (or the object) removes it.
 class CWaitDlg : public ui::Dialog {
-  public:
+public:
     explicit CWaitDlg(ui::Window* owner);
 
     void SetText(const std::string& text);
 
-  private:
+private:
     void Paint();
 
     std::string m_strText;

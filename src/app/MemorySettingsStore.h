@@ -9,7 +9,7 @@
 // The settings store of the logic tests. A value read as another type than
 // it was written reads as absent.
 class MemorySettingsStore : public SettingsStore {
-  public:
+public:
     using Value = std::variant<std::uint32_t, std::string, std::vector<std::uint8_t>>;
 
     std::uint32_t GetProfileInt(const std::string& section, const std::string& name,
@@ -30,7 +30,7 @@ class MemorySettingsStore : public SettingsStore {
     int WriteCount() const { return m_writes; }
     int ReadCount() const { return m_reads; }
 
-  private:
+private:
     template <class T>
     const T* Find(const std::string& section, const std::string& name) const;
 

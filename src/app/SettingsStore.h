@@ -9,7 +9,7 @@
 // strings and binary values. Writers never delete; a failed write is not
 // reported to the caller.
 class SettingsStore {
-  public:
+public:
     // The one section that the system uses.
     static constexpr const char* kOptions = "Options";
 

@@ -4,7 +4,7 @@
 
 // The platform services of this system: both live in the process itself.
 class SystemPlatform : public AppPlatform {
-  public:
+public:
     bool InitAutomation() override;
     bool InitSockets() override;
 };
