@@ -27,8 +27,11 @@ int main(int argc, char** argv) {
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QtSettingsStore settings(
         QString::fromStdString(CRemoteApp::SettingsFilePath(configFolder.toStdString())));
+    // The HotSync manager's own per-user key, where it says where its API
+    // library lives; Deskwand only reads it.
+    QtSettingsStore hotSyncKey(configFolder + QStringLiteral("/U.S. Robotics/Pilot Desktop.conf"));
     SystemPlatform platform;
-    CRemoteApp remote(desktop, settings, platform);
+    CRemoteApp remote(desktop, settings, hotSyncKey, platform);
     remote.InitInstance();
     return 0;
 }

@@ -7,8 +7,12 @@
 #include "resources/Resources.h"
 #include "ui/Desktop.h"
 
-CRemoteApp::CRemoteApp(ui::Desktop& desktop, SettingsStore& settings, AppPlatform& platform)
-    : m_desktop(desktop), m_settings(settings), m_platform(platform) {}
+CRemoteApp::CRemoteApp(ui::Desktop& desktop, SettingsStore& settings, SettingsStore& hotSyncStore,
+                       AppPlatform& platform)
+    : m_desktop(desktop),
+      m_settings(settings),
+      m_hotSyncStore(hotSyncStore),
+      m_platform(platform) {}
 
 std::string CRemoteApp::SettingsFilePath(const std::string& configFolder) {
     return configFolder + "/" + kRegistryKey + "/" + kAppName + ".conf";
@@ -38,7 +42,7 @@ bool CRemoteApp::InitInstance() {
     // The settings root is kRegistryKey, part of the store's file path
     // (SettingsFilePath); the store is first read by the main window below.
 
-    CRemoteDlg dlg(m_desktop, m_settings, m_automation);
+    CRemoteDlg dlg(m_desktop, m_settings, m_hotSyncStore, m_automation);
     dlg.DoModal();
     return false;
 }

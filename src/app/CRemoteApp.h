@@ -14,13 +14,15 @@ class Desktop;
 // The application object: brings up the platform services, then runs the
 // main window modally; the process ends when the main window has ended.
 class CRemoteApp {
-  public:
+public:
     // The root of the settings, named before any value is read.
     static constexpr const char* kRegistryKey = "Deskwand";
     // The application name, the executable's base name.
     static constexpr const char* kAppName = "Deskwand";
 
-    CRemoteApp(ui::Desktop& desktop, SettingsStore& settings, AppPlatform& platform);
+    // hotSyncStore: the per-user store that holds the HotSync manager's key.
+    CRemoteApp(ui::Desktop& desktop, SettingsStore& settings, SettingsStore& hotSyncStore,
+               AppPlatform& platform);
 
     // False in every case: on a failed start-up (message 9000 or 9001, no
     // window, no settings touched) and after the main window has ended.
@@ -33,9 +35,10 @@ class CRemoteApp {
     const automation::ObjectRegistry& Automation() const { return m_automation; }
     const automation::MessageFilter& MessageFilterSettings() const { return m_messageFilter; }
 
-  private:
+private:
     ui::Desktop& m_desktop;
     SettingsStore& m_settings;
+    SettingsStore& m_hotSyncStore;
     AppPlatform& m_platform;
     automation::ObjectRegistry m_automation;
     automation::MessageFilter m_messageFilter;

@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 #include "itunes/CITunesPage.h"
 #include "link/CListenSocket.h"
+#include "link/SerialPort.h"
 #include "mediaplayer/CMediaPlayerPage.h"
 #include "pages/CControlPage.h"
 #include "pages/CSetupPage.h"
@@ -22,9 +23,15 @@ constexpr ui::WPARAM IDM_ABOUTBOX = 0x0010;
 
 CRemoteDlg::CRemoteDlg(ui::Desktop& desktop, SettingsStore& settings,
                        automation::ObjectRegistry& automation)
+    : CRemoteDlg(desktop, settings, settings, automation) {}
+
+CRemoteDlg::CRemoteDlg(ui::Desktop& desktop, SettingsStore& settings, SettingsStore& hotSyncStore,
+                       automation::ObjectRegistry& automation)
     : ui::Dialog(IDD_REMOTE, desktop),
       m_hIcon(IDR_MAINFRAME),
+      m_desktop(desktop),
       m_settings(settings),
+      m_hotSyncStore(hotSyncStore),
       m_automation(automation) {
     m_pSetupPage = std::make_unique<CSetupPage>(this, this);
     m_pPages[0] = std::make_unique<CPowerPointPage>(this, this);
@@ -33,6 +40,13 @@ CRemoteDlg::CRemoteDlg(ui::Desktop& desktop, SettingsStore& settings,
 }
 
 CRemoteDlg::~CRemoteDlg() {
+    // A window that ends without the close sequence still lets go of its
+    // port, while the desktop that the sockets' watches live on is there.
+    m_pListen.reset();
+    if (m_hSerial != kInvalidSerial) {
+        CloseSerialPort(m_hSerial);
+        m_hSerial = kInvalidSerial;
+    }
     // Members would go in reverse order; the pages go in the order they came.
     m_pSetupPage.reset();
     for (auto& page : m_pPages) {
@@ -48,6 +62,8 @@ std::span<const ui::MessageEntry<CRemoteDlg>> CRemoteDlg::MessageMap() {
         Entry::OnCommand(IDC_LINKKIND, &CRemoteDlg::OnSelChangeLinkKind, ui::CBN_SELCHANGE),
         Entry::OnNotify(IDC_TAB, ui::TCN_SELCHANGE, &CRemoteDlg::OnSelChangeTab),
         Entry::OnMessage(ui::WM_SYSCOMMAND, &CRemoteDlg::OnSysCommand),
+        Entry::OnCommand(IDC_CONNECT, &CRemoteDlg::OnConnect),
+        Entry::OnMessage(ui::WM_TIMER, &CRemoteDlg::OnTimer),
     };
     return kMap;
 }
@@ -190,7 +206,7 @@ void CRemoteDlg::ShowCurrentPage() {
         if (CControlPage* page = GetCurrentPage()) {
             page->ShowWindow(ui::SW_SHOW);
             page->SetFocus();
-            page->SendFullState();
+            ShowingFailure([page] { page->SendFullState(); });
         }
     } else {
         m_pSetupPage->ShowWindow(ui::SW_SHOW);
@@ -253,54 +269,17 @@ ui::LRESULT CRemoteDlg::OnSysCommand(ui::WPARAM command, ui::LPARAM lParam) {
 }
 
 void CRemoteDlg::OnOK() {
+    CloseLink();
     EndDialog(ui::IDOK);
 }
 
 void CRemoteDlg::OnCancel() {
+    CloseLink();
     EndDialog(ui::IDCANCEL);
 }
 
-bool CRemoteDlg::WriteLink(const std::uint8_t*, std::size_t) {
-    return true;
-}
-
-bool CRemoteDlg::SendFrameHeader(wire::FrameType type, std::uint16_t length) {
-    const auto header = wire::FrameHeader(type, length);
-    return WriteLink(header.data(), header.size());
-}
-
-void CRemoteDlg::SendWordFrame(wire::FrameType type, std::uint32_t value) {
-    const auto payload = wire::WordPayload(value);
-    if (SendFrameHeader(type, static_cast<std::uint16_t>(payload.size()))) {
-        WriteLink(payload.data(), payload.size());
-    }
-}
-
-void CRemoteDlg::SendTextFrame(wire::FrameType type, const std::string& text) {
-    const auto payload = wire::TextPayload(text);
-    if (SendFrameHeader(type, static_cast<std::uint16_t>(payload.size()))) {
-        WriteLink(payload.data(), payload.size());
-    }
-}
-
-void CRemoteDlg::SendStatusWord(std::uint32_t value) {
-    SendWordFrame(wire::FrameType::StatusWord, value);
-}
-
-void CRemoteDlg::SendCapabilities(std::uint32_t value) {
-    SendWordFrame(wire::FrameType::Capabilities, value);
-}
-
-void CRemoteDlg::SendStatusText(const std::string& text) {
-    SendTextFrame(wire::FrameType::StatusText, text);
-}
-
-void CRemoteDlg::SendNotesText(const std::string& text) {
-    SendTextFrame(wire::FrameType::NotesText, text);
-}
-
-void CRemoteDlg::SendKeyMap(const wire::KeyMap& keyMap) {
-    if (SendFrameHeader(wire::FrameType::KeyMap, static_cast<std::uint16_t>(keyMap.size()))) {
-        WriteLink(keyMap.data(), keyMap.size());
+void CRemoteDlg::ReplacePage(int index, std::unique_ptr<CControlPage> page) {
+    if (index >= 0 && index < kPageCount && page && !Exists()) {
+        m_pPages[static_cast<std::size_t>(index)] = std::move(page);
     }
 }

@@ -3,11 +3,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "link/Frame.h"
+#include "link/INetLinkOwner.h"
 #include "pages/IPageOwner.h"
 #include "ui/Dialog.h"
 #include "ui/MessageMap.h"
@@ -19,11 +23,18 @@ class SettingsStore;
 
 // The main window: the connection panel, the tab host of the Setup page and
 // the three application pages, and the owner of the link to the handheld.
-class CRemoteDlg : public ui::Dialog, public IPageOwner {
-  public:
+class CRemoteDlg : public ui::Dialog, public IPageOwner, public INetLinkOwner {
+public:
     static constexpr int kPageCount = 3;
+    // The poll timer, the main window's only timer.
+    static constexpr std::uintptr_t kPollTimer = 1;
+    static constexpr unsigned kPollPeriodMs = 50;
 
+    // The HotSync manager's key is looked for in settings.
     CRemoteDlg(ui::Desktop& desktop, SettingsStore& settings,
+               automation::ObjectRegistry& automation);
+    // hotSyncStore: the per-user store that holds the HotSync manager's key.
+    CRemoteDlg(ui::Desktop& desktop, SettingsStore& settings, SettingsStore& hotSyncStore,
                automation::ObjectRegistry& automation);
     ~CRemoteDlg() override;
 
@@ -43,10 +54,22 @@ class CRemoteDlg : public ui::Dialog, public IPageOwner {
     void SendCapabilities(std::uint32_t value) override;
     void SendKeyMap(const wire::KeyMap& keyMap) override;
 
+    // The link: Connect, the handheld's bytes, the way out, the close.
+    void OnConnect();
+    void OnNetByte(std::uint8_t byte) override;
+    void ReportNetReadError(int errorCode) override;
+    void CloseLink();
+    // Around the serial link: HotSync's serial communication off, and on
+    // again if it was this program that switched it off.
+    void SuspendHotSync();
+    void RestoreHotSync();
+
     bool IgnoreDisconnect() const override { return m_bIgnoreDisconnect; }
+    // Serve both the pages and the network link.
     ui::Dialog& MainWindow() override { return *this; }
     SettingsStore& Settings() override { return m_settings; }
     automation::ObjectRegistry& Automation() override { return m_automation; }
+    ui::Desktop& LinkDesktop() override { return m_desktop; }
 
     CSetupPage& SetupPage() const { return *m_pSetupPage; }
     // The application page with that page index (0 PowerPoint, 1 Media
@@ -59,10 +82,22 @@ class CRemoteDlg : public ui::Dialog, public IPageOwner {
     void OnCancel() override;
     bool OnMessage(const ui::Message& message, ui::LRESULT& result) override;
 
-  protected:
+protected:
     // The one way out to the handheld: true when written, and when no link
     // is open.
     virtual bool WriteLink(const std::uint8_t* bytes, std::size_t count);
+    // The poll tick, for every timer message.
+    ui::LRESULT OnTimer(ui::WPARAM id, ui::LPARAM lParam);
+
+    // An application page object of the caller's making in place of the one
+    // built for that index, before the window is created (tests put
+    // recording pages here).
+    void ReplacePage(int index, std::unique_ptr<CControlPage> page);
+
+    CListenSocket* ListenSocket() const { return m_pListen.get(); }
+    int SerialHandle() const { return m_hSerial; }
+    bool HotSyncSuspended() const { return m_bHotSyncSuspended; }
+    bool InPoll() const { return m_bInPoll; }
 
     void AddPageTab(int templateId, int nameId);
     ui::LRESULT OnActivatePage(ui::WPARAM index, ui::LPARAM activate);
@@ -72,12 +107,16 @@ class CRemoteDlg : public ui::Dialog, public IPageOwner {
     void OnSelChangeLinkKind();
     ui::LRESULT OnSysCommand(ui::WPARAM command, ui::LPARAM lParam);
 
-  private:
+private:
     static std::span<const ui::MessageEntry<CRemoteDlg>> MessageMap();
     // The page object of a tab's item data (a template id), or null.
     ui::Dialog* PageOfTemplate(std::intptr_t templateId) const;
-    void SendWordFrame(wire::FrameType type, std::uint32_t value);
-    void SendTextFrame(wire::FrameType type, const std::string& text);
+    bool LinkOpen() const;
+    void SendFrame(wire::FrameType type, const std::vector<std::uint8_t>& payload);
+    // Runs a call into a page; a failure that escapes it is shown in an
+    // error box, and the caller goes on.
+    void ShowingFailure(const std::function<void()>& call);
+    void ShowFailure(const std::exception& failure);
 
     bool m_bIgnoreDisconnect = false;
     int m_hIcon;
@@ -91,6 +130,8 @@ class CRemoteDlg : public ui::Dialog, public IPageOwner {
     std::array<std::unique_ptr<CControlPage>, kPageCount> m_pPages;
     bool m_bInPoll = false;
 
+    ui::Desktop& m_desktop;
     SettingsStore& m_settings;
+    SettingsStore& m_hotSyncStore;
     automation::ObjectRegistry& m_automation;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <ostream>
 #include <string>
@@ -7,6 +8,7 @@
 #include "app/AppPlatform.h"
 #include "app/CRemoteApp.h"
 #include "app/MemorySettingsStore.h"
+#include "app/SystemPlatform.h"
 #include "resources/ResourceIds.h"
 #include "ui/Button.h"
 #include "ui/Desktop.h"
@@ -18,7 +20,7 @@ namespace {
 
 // Platform services that fail on demand and tell what was started.
 class FakePlatform : public AppPlatform {
-  public:
+public:
     bool InitAutomation() override {
         calls.push_back("automation");
         return automationWorks;
@@ -34,13 +36,14 @@ class FakePlatform : public AppPlatform {
 };
 
 class RemoteAppTest : public ::testing::Test {
-  protected:
+protected:
     ui::ManualEventLoop loop;
     ui::RecordingHost host;
     ui::Desktop desktop{loop, host};
     MemorySettingsStore store;
+    MemorySettingsStore hotSyncStore;
     FakePlatform platform;
-    CRemoteApp app{desktop, store, platform};
+    CRemoteApp app{desktop, store, hotSyncStore, platform};
 };
 
 struct FailureCase {
@@ -99,6 +102,15 @@ TEST_F(RemoteAppTest, RunsTheMainWindowModallyAndEndsWithIt) {
     // Every window made went with the main window.
     EXPECT_GT(host.created, 0);
     EXPECT_EQ(host.destroyed, host.created);
+}
+
+TEST(SystemPlatform, SocketStartUpKeepsALostPeerFromEndingTheProgram) {
+    SystemPlatform platform;
+    ASSERT_TRUE(platform.InitSockets());
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    ::raise(SIGPIPE);  // would end the test program otherwise
 }
 
 }  // namespace

@@ -358,6 +358,9 @@ TEST_P(CloseTest, EndsTheMainWindow) {
     EXPECT_TRUE(wasOpen);
     EXPECT_FALSE(dlg->Exists());
     EXPECT_TRUE(host.messageBoxes.empty());
+    // The close sequence ran before the window ended: the panel was saved.
+    EXPECT_EQ(StoredInt("IPSerial"), 0u);
+    EXPECT_TRUE(store.GetProfileBinary("Options", "iTunes").has_value());
 }
 
 void ShowPowerPointTab(CRemoteDlg& d) {

@@ -9,13 +9,54 @@
 
 bool RecordingRemoteDlg::WriteLink(const std::uint8_t* bytes, std::size_t count) {
     writes.emplace_back(bytes, bytes + count);
-    return !failWrites;
+    if (failWrites) {
+        return false;
+    }
+    const Bytes written = writes.back();
+    const bool ok = CRemoteDlg::WriteLink(bytes, count);
+    if (duringWrite) {
+        // A copy: the hook may clear itself.
+        const auto hook = duringWrite;
+        hook(written);
+    }
+    return ok;
 }
 
 void ShellHost::WindowDestroyed(ui::Window& window) {
     ui::RecordingHost::WindowDestroyed(window);
     if (auto* dialog = dynamic_cast<ui::Dialog*>(&window)) {
         destroyedDialogs.push_back(dialog->TemplateId());
+    }
+}
+
+void ShellHost::WindowChanged(ui::Window& window, ui::Change change) {
+    ui::RecordingHost::WindowChanged(window, change);
+    if (change == ui::Change::Enabled && !window.IsWindowEnabled()) {
+        disabledControls.push_back(window.GetDlgCtrlID());
+    }
+}
+
+void JournalingStore::WriteProfileInt(const std::string& section, const std::string& name,
+                                      std::uint32_t value) {
+    Note(section, name);
+    MemorySettingsStore::WriteProfileInt(section, name, value);
+}
+
+void JournalingStore::WriteProfileString(const std::string& section, const std::string& name,
+                                         const std::string& value) {
+    Note(section, name);
+    MemorySettingsStore::WriteProfileString(section, name, value);
+}
+
+void JournalingStore::WriteProfileBinary(const std::string& section, const std::string& name,
+                                         const std::vector<std::uint8_t>& value) {
+    Note(section, name);
+    MemorySettingsStore::WriteProfileBinary(section, name, value);
+}
+
+void JournalingStore::Note(const std::string& section, const std::string& name) {
+    if (journal != nullptr) {
+        journal->push_back("store " + section + "/" + name);
     }
 }
 
@@ -27,7 +68,7 @@ void ShellHost::FlushPaint() {
 }
 
 RecordingRemoteDlg& ShellTest::Create() {
-    dlg = std::make_unique<RecordingRemoteDlg>(desktop, store, registry);
+    dlg = std::make_unique<RecordingRemoteDlg>(desktop, store, hotSyncStore, registry);
     EXPECT_TRUE(dlg->Create());
     return *dlg;
 }

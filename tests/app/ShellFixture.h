@@ -17,33 +17,63 @@
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The main window with every WriteLink call recorded; a header write can be
-// made to fail.
+// The main window with every WriteLink call recorded before it goes on to
+// the link; a write can be made to fail without reaching the link.
 class RecordingRemoteDlg : public CRemoteDlg {
-  public:
+public:
     using CRemoteDlg::CRemoteDlg;
+    using CRemoteDlg::HotSyncSuspended;
+    using CRemoteDlg::InPoll;
+    using CRemoteDlg::ListenSocket;
+    using CRemoteDlg::ReplacePage;
+    using CRemoteDlg::SerialHandle;
+
+    // WriteLink as the frame senders call it.
+    bool Write(const Bytes& bytes) { return WriteLink(bytes.data(), bytes.size()); }
 
     std::vector<Bytes> writes;
     bool failWrites = false;
+    // Runs with each write once it has gone on to the link, as the wait of
+    // a write that cannot finish at once: may run a nested loop.
+    std::function<void(const Bytes&)> duringWrite;
 
-  protected:
+protected:
     bool WriteLink(const std::uint8_t* bytes, std::size_t count) override;
 };
 
-// The host of these tests: it also tells which dialogs went, in order, and
-// runs a hook whenever pending paint is flushed.
+// The host of these tests: it also tells which dialogs went, in order, which
+// controls were disabled, in order, and runs a hook whenever pending paint
+// is flushed.
 class ShellHost : public ui::RecordingHost {
-  public:
+public:
     void WindowDestroyed(ui::Window& window) override;
+    void WindowChanged(ui::Window& window, ui::Change change) override;
     void FlushPaint() override;
 
     std::vector<int> destroyedDialogs;
+    std::vector<int> disabledControls;
     std::function<void()> onFlush;
+};
+
+// The in-memory store, noting each write in a journal when it has one.
+class JournalingStore : public MemorySettingsStore {
+public:
+    void WriteProfileInt(const std::string& section, const std::string& name,
+                         std::uint32_t value) override;
+    void WriteProfileString(const std::string& section, const std::string& name,
+                            const std::string& value) override;
+    void WriteProfileBinary(const std::string& section, const std::string& name,
+                            const std::vector<std::uint8_t>& value) override;
+
+    std::vector<std::string>* journal = nullptr;
+
+private:
+    void Note(const std::string& section, const std::string& name);
 };
 
 // A desktop with the manual loop, an in-memory store and the main window.
 class ShellTest : public ::testing::Test {
-  protected:
+protected:
     // Creates the main window, modeless so that the test can look at it,
     // without delivering what its initialisation posted.
     RecordingRemoteDlg& Create();
@@ -63,7 +93,9 @@ class ShellTest : public ::testing::Test {
     ui::ManualEventLoop loop;
     ShellHost host;
     ui::Desktop desktop{loop, host};
-    MemorySettingsStore store;
+    JournalingStore store;
+    // Where the HotSync manager's key would be.
+    MemorySettingsStore hotSyncStore;
     automation::ObjectRegistry registry;
     std::unique_ptr<RecordingRemoteDlg> dlg;
 };
