@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameQueue.h"
 #include "link/Frame.h"
 #include "link/INetLinkOwner.h"
 #include "pages/IPageOwner.h"
@@ -17,6 +18,7 @@
 #include "ui/MessageMap.h"
 
 class CControlPage;
+class CLinkSocket;
 class CListenSocket;
 class CSetupPage;
 class SettingsStore;
@@ -112,7 +114,10 @@ private:
     // The page object of a tab's item data (a template id), or null.
     ui::Dialog* PageOfTemplate(std::intptr_t templateId) const;
     bool LinkOpen() const;
-    void SendFrame(wire::FrameType type, const std::vector<std::uint8_t>& payload);
+    // The connection that network writes go to now; null otherwise.
+    const CLinkSocket* DataConnection() const;
+    void SendFrame(wire::FrameType type, std::vector<std::uint8_t> payload);
+    void WriteFrame(const FrameQueue::Frame& frame);
     // Runs a call into a page; a failure that escapes it is shown in an
     // error box, and the caller goes on.
     void ShowingFailure(const std::function<void()>& call);
@@ -134,4 +139,5 @@ private:
     SettingsStore& m_settings;
     SettingsStore& m_hotSyncStore;
     automation::ObjectRegistry& m_automation;
+    FrameQueue m_frames;
 };

@@ -154,14 +154,29 @@ bool CRemoteDlg::WriteLink(const std::uint8_t* bytes, std::size_t count) {
     return true;
 }
 
+const CLinkSocket* CRemoteDlg::DataConnection() const {
+    return m_pListen ? m_pListen->Client() : nullptr;
+}
+
 bool CRemoteDlg::SendFrameHeader(wire::FrameType type, std::uint16_t length) {
     const auto header = wire::FrameHeader(type, length);
     return WriteLink(header.data(), header.size());
 }
 
-void CRemoteDlg::SendFrame(wire::FrameType type, const std::vector<std::uint8_t>& payload) {
-    if (SendFrameHeader(type, static_cast<std::uint16_t>(payload.size()))) {
-        WriteLink(payload.data(), payload.size());
+void CRemoteDlg::SendFrame(wire::FrameType type, std::vector<std::uint8_t> payload) {
+    m_frames.Send(FrameQueue::Frame{type, std::move(payload)},
+                  [this](const FrameQueue::Frame& frame) { WriteFrame(frame); });
+}
+
+void CRemoteDlg::WriteFrame(const FrameQueue::Frame& frame) {
+    // The payload goes only where its header went: a connection that
+    // replaced that one while the header waited gets none of this frame.
+    // (A replaced connection lives until the header's write has returned,
+    // so its successor cannot have its address.)
+    const CLinkSocket* connection = DataConnection();
+    if (SendFrameHeader(frame.type, static_cast<std::uint16_t>(frame.payload.size())) &&
+        DataConnection() == connection) {
+        WriteLink(frame.payload.data(), frame.payload.size());
     }
 }
 
