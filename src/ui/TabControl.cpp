@@ -48,14 +48,14 @@ int TabControl::SetCurSel(int index) {
 Rect TabControl::GetItemRect(int index) const {
     // Items stand side by side on one row; a text's width is about four
     // dialog units a character, plus padding.
-    int left = kItemMargin;
+    int left = kItemLeft;
     for (int i = 0; i < index && i < GetItemCount(); ++i) {
         left += static_cast<int>(m_items[static_cast<size_t>(i)].text.size()) * 4 + 12;
     }
     const int width =
         Valid(index) ? static_cast<int>(m_items[static_cast<size_t>(index)].text.size()) * 4 + 12
                      : 0;
-    return {left, kItemMargin, left + width, kItemMargin + kItemHeight};
+    return {left, kItemTop, left + width, kItemTop + kItemHeight};
 }
 
 void TabControl::SelectFromUser(int index) {

@@ -14,7 +14,10 @@ public:
     // about as high as the dialog font plus its padding, so a page placed
     // under the items has the 93 or so units its template's controls need.
     static constexpr int kItemHeight = 10;
-    static constexpr int kItemMargin = 2;
+    // The first item starts at the control's left edge, so that a page as
+    // wide as the control's client area less its border fits beside it.
+    static constexpr int kItemLeft = 0;
+    static constexpr int kItemTop = 2;
 
     WindowKind Kind() const override { return WindowKind::TabControl; }
 
