@@ -1,11 +1,10 @@
 #include "powerpoint/CPowerPointPage.h"
 
-#include <cstdio>
-
 #include "automation/AutomationError.h"
 #include "automation/ObjectRegistry.h"
 #include "powerpoint/CPageWaitPopup.h"
 #include "powerpoint/CSlideTextReader.h"
+#include "resources/FormatString.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/MessageMap.h"
@@ -42,22 +41,9 @@ constexpr Entry kMessageMap[] = {
     Entry::OnCommand(IDC_CLOSE, &CPowerPointPage::OnClose),
 };
 
-// printf-style formatting of a string-table text.
-template <class... Args>
-std::string Format(int id, Args... args) {
-    const std::string format = LoadString(id);
-    const int size = std::snprintf(nullptr, 0, format.c_str(), args...);
-    if (size <= 0) {
-        return {};
-    }
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format.c_str(), args...);
-    text.resize(static_cast<std::size_t>(size));
-    return text;
-}
-
 std::string SlideText(std::int32_t position, std::int32_t count, const std::string& what) {
-    return Format(IDS_SLIDE, static_cast<int>(position), static_cast<int>(count), what.c_str());
+    return FormatString(IDS_SLIDE, static_cast<int>(position), static_cast<int>(count),
+                        what.c_str());
 }
 
 }  // namespace
@@ -176,7 +162,7 @@ void CPowerPointPage::OnOpenFile() {
     if (!path) {
         return;
     }
-    CPageWaitPopup wait(mainWindow, Format(IDS_WAIT_STARTING, m_strShortName.c_str()));
+    CPageWaitPopup wait(mainWindow, FormatString(IDS_WAIT_STARTING, m_strShortName.c_str()));
     m_strPresentation = *path;
     if (m_PPApp.IsNull()) {
         m_PPApp.Attach(m_pOwner->Automation().Create(kProgId));
