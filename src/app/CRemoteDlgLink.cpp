@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/CRemoteDlg.h"
-#include "app/CWaitDlg.h"
+#include "pages/CWaitDlg.h"
 #include "app/SettingsStore.h"
 #include "link/CLinkSocket.h"
 #include "link/CListenSocket.h"

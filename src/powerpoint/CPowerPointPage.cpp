@@ -2,7 +2,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/ObjectRegistry.h"
-#include "powerpoint/CPageWaitPopup.h"
+#include "pages/CWaitDlg.h"
 #include "powerpoint/CSlideTextReader.h"
 #include "resources/FormatString.h"
 #include "resources/ResourceIds.h"
@@ -162,17 +162,18 @@ void CPowerPointPage::OnOpenFile() {
     if (!path) {
         return;
     }
-    CPageWaitPopup wait(mainWindow, FormatString(IDS_WAIT_STARTING, m_strShortName.c_str()));
+    CWaitDlg wait(&mainWindow);
+    wait.SetText(FormatString(IDS_WAIT_STARTING, m_strShortName.c_str()));
     m_strPresentation = *path;
     if (m_PPApp.IsNull()) {
         m_PPApp.Attach(m_pOwner->Automation().Create(kProgId));
         if (m_PPApp.IsNull()) {
-            wait.Close();
+            wait.DestroyWindow();
             mainWindow.MessageBox(LoadString(IDS_ERR_POWERPOINT));
             return;
         }
     }
-    wait.Close();
+    wait.DestroyWindow();
     RefreshStatus();
 }
 

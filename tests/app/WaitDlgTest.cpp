@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "ShellFixture.h"
-#include "app/CWaitDlg.h"
+#include "pages/CWaitDlg.h"
 #include "resources/ResourceIds.h"
 
 using namespace resources;

@@ -1,4 +1,4 @@
-#include "app/CWaitDlg.h"
+#include "pages/CWaitDlg.h"
 
 #include "resources/ResourceIds.h"
 
