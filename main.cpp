@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QtSettingsStore settings(
         QString::fromStdString(CRemoteApp::SettingsFilePath(configFolder.toStdString())));
-    // The HotSync manager's own per-user key, where it says where its API
-    // library lives; Deskwand only reads it.
+    // The HotSync manager's own per-user key, where it says in which folder
+    // its API library (libHSAPI.so) lives; Deskwand only reads it. In the
+    // file the key is the group [Software%5CU.S.%20Robotics%5CPilot%20Desktop%5CCore]
+    // with the value Path=<folder>.
     QtSettingsStore hotSyncKey(configFolder + QStringLiteral("/U.S. Robotics/Pilot Desktop.conf"));
     SystemPlatform platform;
     CRemoteApp remote(desktop, settings, hotSyncKey, platform);

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/CRemoteDlg.h"
-#include "pages/CWaitDlg.h"
 #include "app/SettingsStore.h"
 #include "link/CLinkSocket.h"
 #include "link/CListenSocket.h"
@@ -13,6 +12,7 @@
 #include "link/NetworkLink.h"
 #include "link/SerialPort.h"
 #include "pages/CControlPage.h"
+#include "pages/CWaitDlg.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 
