@@ -20,27 +20,6 @@ namespace {
 const std::vector<bool> kPanelEnabled{true, true, true, true};
 const std::vector<bool> kPanelLocked{false, false, false, false};
 
-// Another program listening on a port.
-class ForeignListener {
-public:
-    ForeignListener() : m_fd(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        socklen_t length = sizeof address;
-        ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        ::listen(m_fd, 1);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-    ~ForeignListener() { ::close(m_fd); }
-    std::uint16_t Port() const { return m_port; }
-
-private:
-    int m_fd;
-    std::uint16_t m_port = 0;
-};
-
 class ConnectTest : public LinkTest {
 protected:
     void SetUp() override {
@@ -65,7 +44,7 @@ public:
     std::vector<std::string> painted;
     // Ports that other programs hold.
     std::vector<int> held;
-    std::unique_ptr<ForeignListener> foreign;
+    std::unique_ptr<fixtures::ForeignListener> foreign;
 };
 
 // A Connect that cannot open its port: the message, and nothing else
@@ -131,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Error opening serial port: " + std::to_string(EBUSY)},
                       OpenFailure{"NetPortInUse", 1,
                                   [](ConnectTest& t) {
-                                      t.foreign = std::make_unique<ForeignListener>();
+                                      t.foreign = std::make_unique<fixtures::ForeignListener>();
                                       return std::to_string(t.foreign->Port());
                                   },
                                   kOpenIp},
@@ -152,7 +131,7 @@ TEST_F(ConnectTest, NetPortTextsAroundTheDigits) {
     const std::pair<const char*, const char*> cases[] = {{"", ""},  {"  ", ""},   {"\t", " "},
                                                          {"+", ""}, {" +", "  "}, {"000", ""}};
     for (const auto& [before, after] : cases) {
-        const std::uint16_t free = FreePort();
+        const std::uint16_t free = fixtures::FreePort();
         const std::string text = before + std::to_string(free) + after;
         SCOPED_TRACE('"' + text + '"');
         dlg.reset();

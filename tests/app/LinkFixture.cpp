@@ -16,21 +16,6 @@
 
 using namespace resources;
 
-std::uint16_t FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    socklen_t length = sizeof address;
-    std::uint16_t port = 0;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
-}
-
 namespace {
 
 std::string Hex(const std::vector<std::uint8_t>& bytes) {
@@ -143,7 +128,7 @@ void LinkTest::Connect(int kind, const std::string& portText) {
 }
 
 void LinkTest::ConnectNet() {
-    port = FreePort();
+    port = fixtures::FreePort();
     Connect(1, std::to_string(port));
 }
 

@@ -11,11 +11,9 @@
 #include "RecordingPage.h"
 #include "ShellFixture.h"
 #include "link/LoopbackClient.h"
+#include "support/LoopbackPort.h"
 
 class CLinkSocket;
-
-// A port that nothing listens on just now.
-std::uint16_t FreePort();
 
 // The frames in the bytes, as the handheld's decoder reads them: "caps
 // 000007FF", "keys 534E...", "word 00000000", "text 'No connection'",

@@ -20,6 +20,7 @@
 #include "app/CRemoteDlg.h"
 #include "app/HotSyncFolder.h"
 #include "app/SystemPlatform.h"
+#include "e2e/HandheldLines.h"
 #include "handheld/ToolProcess.h"
 #include "pages/CControlPage.h"
 #include "qt/QtEventLoop.h"
@@ -27,6 +28,7 @@
 #include "qt/QtTabWidget.h"
 #include "qt/settings/QtSettingsStore.h"
 #include "resources/ResourceIds.h"
+#include "support/LoopbackPort.h"
 #include "support/TempFolder.h"
 #include "ui/Desktop.h"
 #include "ui/TabControl.h"
@@ -42,31 +44,6 @@ using namespace resources;
 // Long enough for any of these runs, short enough to end a stuck one.
 constexpr int kWatchdogMs = 20000;
 constexpr const char* kHotSyncKey = "Software\\U.S. Robotics\\Pilot Desktop\\Core";
-
-// The iTunes page's full state before its first poll, as the handheld
-// prints it.
-const std::vector<std::string> kITunesFullState = {
-    R"({"type":3,"length":4,"hex":"000007FF"})",
-    R"({"type":4,"length":12,"hex":"2B2D464C532B2D5353464C00"})",
-    R"({"type":0,"length":4,"hex":"00000000"})",
-    R"({"type":1,"length":14,"text":"No connection"})",
-    R"({"type":2,"length":1,"text":""})",
-};
-
-std::uint16_t FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    socklen_t length = sizeof address;
-    std::uint16_t port = 0;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
-}
 
 // deskwand-handheld, started when asked and then read to its end on a
 // thread of its own, while the program's loop runs on this one.
@@ -241,13 +218,12 @@ private:
 // close sequence tells it as the shown page lets go of its application.
 std::vector<std::string> FullStateThenClose() {
     std::vector<std::string> lines = kITunesFullState;
-    lines.push_back(R"({"type":0,"length":4,"hex":"00000000"})");
-    lines.push_back(R"({"type":1,"length":14,"text":"No connection"})");
+    lines.insert(lines.end(), kClosing.begin(), kClosing.end());
     return lines;
 }
 
 TEST_F(LinkEndToEndTest, OverTcpTheHandheldsZeroGetsTheShownPagesFullState) {
-    const std::uint16_t port = FreePort();
+    const std::uint16_t port = fixtures::FreePort();
     settings.WriteProfileInt("Options", "IPSerial", 1);
     settings.WriteProfileString("Options", "IPPort", std::to_string(port));
     settings.WriteProfileInt("Options", "ActiveApp2", 1);

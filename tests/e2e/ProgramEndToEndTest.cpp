@@ -19,6 +19,8 @@
 
 #include "app/HotSyncFolder.h"
 #include "e2e/ChildProcess.h"
+#include "e2e/HandheldLines.h"
+#include "support/LoopbackPort.h"
 #include "support/TempFolder.h"
 
 #include <netinet/in.h>
@@ -30,20 +32,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWaitMs = 10000;
 
-// The iTunes page's full state before its first poll, and what the close
-// sequence tells the handheld, as deskwand-handheld prints them.
-const std::vector<std::string> kFullState = {
-    R"({"type":3,"length":4,"hex":"000007FF"})",
-    R"({"type":4,"length":12,"hex":"2B2D464C532B2D5353464C00"})",
-    R"({"type":0,"length":4,"hex":"00000000"})",
-    R"({"type":1,"length":14,"text":"No connection"})",
-    R"({"type":2,"length":1,"text":""})",
-};
-const std::vector<std::string> kClosing = {
-    R"({"type":0,"length":4,"hex":"00000000"})",
-    R"({"type":1,"length":14,"text":"No connection"})",
-};
-
 std::string FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path != nullptr ? path : "");
@@ -54,21 +42,6 @@ std::string FindProgram(const std::string& name) {
         }
     }
     return {};
-}
-
-std::uint16_t FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    socklen_t length = sizeof address;
-    std::uint16_t port = 0;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
 }
 
 // Whether something listens on the port, as the system's table of TCP
@@ -212,7 +185,7 @@ TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
     WriteFile(
         Config() / "U.S. Robotics" / "Pilot Desktop.conf",
         "[Software%5CU.S.%20Robotics%5CPilot%20Desktop%5CCore]\nPath=" + hotSync.Path() + "\n");
-    const std::uint16_t port = FreePort();
+    const std::uint16_t port = fixtures::FreePort();
     std::unique_ptr<ChildProcess> handheld;
     std::string device;
     if (serial) {
@@ -259,9 +232,9 @@ TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
                                      "\\x00", "--wait-ms", "20000"});
     }
 
-    std::vector<std::string> expected = kFullState;
+    std::vector<std::string> expected = kITunesFullState;
     if (serial) {
-        expected.insert(expected.end(), kFullState.begin(), kFullState.end());
+        expected.insert(expected.end(), kITunesFullState.begin(), kITunesFullState.end());
     }
     std::vector<std::string> lines;
     while (lines.size() < expected.size()) {

@@ -18,6 +18,7 @@
 
 #include "handheld/ToolProcess.h"
 #include "handheld/WorkedExample.h"
+#include "support/LoopbackPort.h"
 
 namespace {
 
@@ -300,20 +301,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, HandheldToolInteractive,
                                            EndingCase{"HungUp", SIGHUP, "signal"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-int UnusedLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST(HandheldToolFailures, EndWithACodeAndAMessage) {
-    const std::string refused = "127.0.0.1:" + std::to_string(UnusedLoopbackPort());
+    const std::string refused = "127.0.0.1:" + std::to_string(fixtures::FreePort());
     const struct {
         const char* name;
         std::vector<std::string> args;

@@ -12,34 +12,9 @@
 #include "link/LinkTestOwner.h"
 #include "link/LoopbackClient.h"
 #include "link/NetworkLink.h"
+#include "support/LoopbackPort.h"
 
 namespace {
-
-// A listening socket of another program on a free port.
-class ForeignListener {
-public:
-    explicit ForeignListener(bool reuseAddress) {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int on = 1;
-        if (reuseAddress) {
-            ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        }
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        ::listen(m_fd, 1);
-        socklen_t length = sizeof address;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-    ~ForeignListener() { ::close(m_fd); }
-    std::uint16_t Port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    std::uint16_t m_port = 0;
-};
 
 // Bytes without 'X', in a pattern that shows any loss or reordering.
 std::string Pattern(std::size_t count) {
@@ -72,7 +47,7 @@ TEST(NetworkLinkOpen, PortHeldByAnotherListenerShows9005) {
         bool reuseAddress;
     };
     for (const Case c : {Case{"plain listener", false}, Case{"listener with SO_REUSEADDR", true}}) {
-        ForeignListener other(c.reuseAddress);
+        fixtures::ForeignListener other(c.reuseAddress);
         LinkTestOwner owner;
         EXPECT_EQ(OpenNetworkLink(owner, other.Port()), nullptr) << c.name;
         ASSERT_EQ(owner.host.messageBoxes.size(), 1u) << c.name;
