@@ -8,6 +8,19 @@ namespace automation {
 
 enum class CallKind { Method, PropertyGet, PropertyPut };
 
+// "method", "get" or "put", for call logs and error texts.
+constexpr const char* CallKindName(CallKind kind) {
+    switch (kind) {
+        case CallKind::Method:
+            return "method";
+        case CallKind::PropertyGet:
+            return "get";
+        case CallKind::PropertyPut:
+            return "put";
+    }
+    return "?";
+}
+
 // A late-bound application object: members are called by DISPID, never by
 // name. A failed call throws AutomationError with the application's text.
 class Dispatch {

@@ -14,18 +14,6 @@ std::string Describe(const automation::Variant& value) {
     return value.IsEmpty() ? "empty" : "other";
 }
 
-const char* KindName(automation::CallKind kind) {
-    switch (kind) {
-        case automation::CallKind::Method:
-            return "method";
-        case automation::CallKind::PropertyGet:
-            return "get";
-        case automation::CallKind::PropertyPut:
-            return "put";
-    }
-    return "?";
-}
-
 }  // namespace
 
 void CallJournal::Record(const std::string& target, int dispid, automation::CallKind kind,
@@ -39,8 +27,8 @@ void CallJournal::Record(const std::string& target, int dispid, automation::Call
 std::vector<std::string> CallJournal::Described() const {
     std::vector<std::string> lines;
     for (const Call& call : m_calls) {
-        std::string line =
-            call.target + ":" + std::to_string(call.dispid) + " " + KindName(call.kind);
+        std::string line = call.target + ":" + std::to_string(call.dispid) + " " +
+                           automation::CallKindName(call.kind);
         if (!call.args.empty()) {
             line += "(";
             for (std::size_t i = 0; i < call.args.size(); ++i) {

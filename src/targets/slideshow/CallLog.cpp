@@ -6,20 +6,6 @@
 
 namespace slideshow {
 
-namespace {
-const char* KindName(automation::CallKind kind) {
-    switch (kind) {
-        case automation::CallKind::Method:
-            return "method";
-        case automation::CallKind::PropertyGet:
-            return "get";
-        case automation::CallKind::PropertyPut:
-            return "put";
-    }
-    return "?";
-}
-}  // namespace
-
 void CallLog::Record(ObjectType object, int dispid, automation::CallKind kind) {
     m_calls.push_back(Call{object, dispid, kind});
     if (m_countdown > 0 && --m_countdown == 0) {
@@ -44,7 +30,7 @@ std::string CallLog::Describe() const {
     std::string text;
     for (const Call& call : m_calls) {
         text += (text.empty() ? "" : ", ") + std::string(ObjectTypeName(call.object)) + " " +
-                std::to_string(call.dispid) + " " + KindName(call.kind);
+                std::to_string(call.dispid) + " " + automation::CallKindName(call.kind);
     }
     return text;
 }
