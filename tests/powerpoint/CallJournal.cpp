@@ -52,21 +52,26 @@ automation::DispatchRef JournalledDispatch::Wrap(automation::DispatchRef inner,
 
 automation::Variant JournalledDispatch::Invoke(int dispid, automation::CallKind kind,
                                                std::span<const automation::Variant> args) {
-    const std::size_t index = m_journal->m_calls.size();
-    m_journal->Record(m_path, dispid, kind, args);
+    const std::shared_ptr<CallJournal> journal = m_journal.lock();
+    if (journal == nullptr) {
+        // The test is over; what is left of the page still reaches the application.
+        return m_inner->Invoke(dispid, kind, args);
+    }
+    const std::size_t index = journal->m_calls.size();
+    journal->Record(m_path, dispid, kind, args);
     automation::Variant result;
     try {
         result = m_inner->Invoke(dispid, kind, args);
     } catch (const automation::AutomationError& error) {
-        m_journal->m_lastFailure = error.Description();
+        journal->m_lastFailure = error.Description();
         throw;
     }
     if (result.IsDispatch()) {
-        result = Wrap(result.AsDispatch(), m_journal, m_path + "." + std::to_string(dispid));
+        result = Wrap(result.AsDispatch(), journal, m_path + "." + std::to_string(dispid));
     }
     // The journal may have been cleared by what the call set off.
-    if (index < m_journal->m_calls.size()) {
-        m_journal->m_calls[index].result = result;
+    if (index < journal->m_calls.size()) {
+        journal->m_calls[index].result = result;
     }
     return result;
 }

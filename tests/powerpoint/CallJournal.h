@@ -48,10 +48,12 @@ private:
 };
 
 // A dispatch object seen through the journal: every call is recorded before
-// it goes on, and every object it returns is journalled as well.
+// it goes on, and every object it returns is journalled as well. The journal
+// keeps the objects it returned, so they only observe it: owning it would
+// make a cycle that nothing frees.
 class JournalledDispatch : public automation::Dispatch {
 public:
-    JournalledDispatch(automation::DispatchRef inner, std::shared_ptr<CallJournal> journal,
+    JournalledDispatch(automation::DispatchRef inner, std::weak_ptr<CallJournal> journal,
                        std::string path)
         : m_inner(std::move(inner)), m_journal(std::move(journal)), m_path(std::move(path)) {}
 
@@ -65,6 +67,6 @@ public:
 
 private:
     automation::DispatchRef m_inner;
-    std::shared_ptr<CallJournal> m_journal;
+    std::weak_ptr<CallJournal> m_journal;
     std::string m_path;
 };

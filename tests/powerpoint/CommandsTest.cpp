@@ -39,7 +39,8 @@ TEST_F(OpenFileTest, AsksForAPresentationThenStartsPowerPointBehindTheWaitPopup)
 
     ASSERT_EQ(owner.host.fileDialogs.size(), 1u);
     EXPECT_EQ(owner.host.fileDialogs[0].filter,
-              "PowerPoint Files (*.ppt)|*.ppt|All Files (*.*)|*.*||");
+              "PowerPoint and OpenDocument Presentations (*.ppt;*.pptx;*.odp)|*.ppt;*.pptx;*.odp|"
+              "All Files (*.*)|*.*||");
     EXPECT_EQ(owner.host.fileDialogs[0].defaultExtension, ".ppt");
     EXPECT_EQ(waitText, "Wait... Starting PPT.");
     EXPECT_TRUE(popupVisible);

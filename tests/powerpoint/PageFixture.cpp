@@ -1,6 +1,7 @@
 #include "powerpoint/PageFixture.h"
 
 #include "resources/ResourceIds.h"
+#include "support/PageDriver.h"
 
 using resources::IDC_OPENFILE;
 using resources::IDC_STATUS;
@@ -35,17 +36,11 @@ void PageFixture::StartShow(const std::vector<fixtures::SlideSpec>& slides) {
 }
 
 void PageFixture::Press(int id) {
-    auto* button = page.Item<ui::Button>(id);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->IsWindowVisible() && button->IsWindowEnabled())
-        << "button " << id << " cannot be clicked";
-    button->Click();
+    fixtures::Press(page, id);
 }
 
 void PageFixture::Bytes(std::string_view codes) {
-    for (char code : codes) {
-        page.OnLinkByte(static_cast<std::uint8_t>(code));
-    }
+    fixtures::Bytes(page, codes);
 }
 
 void PageFixture::ClearRecords() {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -11,6 +18,7 @@
 #include "support/PresentationFixture.h"
 #include "support/TempFolder.h"
 #include "targets/slideshow/PartName.h"
+#include "targets/slideshow/XmlPart.h"
 
 namespace {
 
@@ -184,6 +192,24 @@ std::vector<fixtures::ZipEntry> Without(std::vector<fixtures::ZipEntry> entries,
     return entries;
 }
 
+constexpr std::size_t kElements = slideshow::XmlPart::kMaxElements + 1;
+
+std::string Repeat(const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+// The deck's slide shown first (its highest numbered part) with markup added.
+std::vector<fixtures::ZipEntry> WithMarkup(std::vector<fixtures::ZipEntry> entries,
+                                           const std::string& markup) {
+    fixtures::InsertIntoShapeTree(entries, "ppt/slides/slide1.xml", markup);
+    return entries;
+}
+
 TEST(PresentationReaderTest, UnreadableFilesFailWithTheFileAndTheReason) {
     fixtures::TempFolder folder;
     const auto slides = fixtures::NumberedSlides(2);
@@ -257,6 +283,24 @@ TEST(PresentationReaderTest, UnreadableFilesFailWithTheFileAndTheReason) {
              fixtures::WriteZip(p, entries);
          },
          "names a slide that is not there"},
+        {"slide of too many elements",
+         [&](const auto& p) { fixtures::WriteZip(p, WithMarkup(pptx, Repeat("<x/>", kElements))); },
+         "ppt/slides/slide1.xml is too large (500"},
+        {"slide of too many attributes",
+         [&](const auto& p) {
+             const std::size_t tags = slideshow::XmlPart::kMaxAttributes / 10 + 1;
+             fixtures::WriteZip(
+                 p,
+                 WithMarkup(
+                     pptx, Repeat("<x a='' b='' c='' d='' e='' f='' g='' h='' i='' j=''/>", tags)));
+         },
+         "XML attributes"},
+        {"slide too large",
+         [&](const auto& p) {
+             fixtures::WriteZip(p,
+                                WithMarkup(pptx, std::string(slideshow::XmlPart::kMaxSize, ' ')));
+         },
+         "bytes of XML"},
         {"huge entry",
          [&](const auto& p) {
              fixtures::WriteZip(
@@ -273,6 +317,38 @@ TEST(PresentationReaderTest, UnreadableFilesFailWithTheFileAndTheReason) {
             << c.name << ": " << description;
         EXPECT_NE(description.find(c.reason), std::string::npos) << c.name << ": " << description;
     }
+}
+
+// Below the limits a part reads, however its attribute values look: a
+// quoted '=' or '>' is no markup.
+TEST(PresentationReaderTest, APartNearTheLimitsOpens) {
+    fixtures::TempFolder folder;
+    const auto path = folder.File("dense.pptx");
+    const std::size_t tags = slideshow::XmlPart::kMaxElements - 1000;
+    fixtures::WriteZip(path, WithMarkup(fixtures::PptxEntries(fixtures::NumberedSlides(2)),
+                                        Repeat("<x a='1=2>3' b=\"=>\"/>", tags)));
+    const auto content = PresentationReader::Read(path.string());
+    EXPECT_EQ(content->slides.size(), 2u);
+}
+
+// Opening a named pipe waits for a writer; the file is refused before that.
+TEST(PresentationReaderTest, ANamedPipeIsRefusedAtOnce) {
+    fixtures::TempFolder folder;
+    const std::string path = folder.File("talk.pptx").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto opening = std::async(std::launch::async, [&] { return OpenFailure(path); });
+    if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Let the blocked open go on, or the test would never end.
+        const int writer = ::open(path.c_str(), O_WRONLY);
+        ::close(writer);
+        FAIL() << "opening the named pipe blocked";
+    }
+    const std::string description = opening.get();
+    EXPECT_NE(description.find("\"" + path + "\""), std::string::npos) << description;
+    EXPECT_NE(description.find("named pipe"), std::string::npos) << description;
+    // A device is no presentation either, and is not read.
+    const std::string device = OpenFailure("/dev/zero");
+    EXPECT_NE(device.find("device"), std::string::npos) << device;
 }
 
 // Whatever a damaged file holds, Open answers with a description or a

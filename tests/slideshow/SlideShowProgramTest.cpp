@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -310,7 +311,53 @@ TEST_F(SlideShowProgramTest, EachOpenReadsTheFileAnew) {
     const DispatchRef after = Open(path);
     EXPECT_EQ(Get(GetRef(before, kSlides), kCount).AsInt(), 2);
     EXPECT_EQ(Get(GetRef(after, kSlides), kCount).AsInt(), 5);
-    EXPECT_EQ(program.Calls().OpenedFiles(), (std::vector<std::string>{path, path}));
+    EXPECT_EQ(program.Calls().OpenedFiles(), (std::deque<std::string>{path, path}));
+}
+
+// As the page does it for an hour: Start (open and run), a few slides,
+// Close; again and again. Nothing the program keeps may grow with it.
+TEST_F(SlideShowProgramTest, AThousandShowStartsKeepNoMoreThanTheLatest) {
+    const std::string path = WriteDeck(fixtures::NumberedSlides(5));
+    constexpr int kStarts = 1000;
+    for (int i = 0; i < kStarts; ++i) {
+        {
+            const DispatchRef presentation = Open(path);
+            Get(GetRef(presentation, kSlides), kCount);
+            Call(GetRef(presentation, kSlideShowSettings), kRun);
+        }
+        const DispatchRef view = View();
+        Call(view, kNext);
+        Call(view, kExit);
+        ASSERT_LE(program.LivePresentations(), 1u) << "closed presentations kept, at start " << i;
+    }
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(program.LivePresentations(), 0u);
+    const auto& calls = program.Calls();
+    EXPECT_EQ(calls.Calls().size(), slideshow::CallLog::kKeptCalls);
+    EXPECT_GT(calls.Total(), static_cast<std::size_t>(kStarts) * 10) << "every call still counts";
+    EXPECT_EQ(calls.Calls().back(), (slideshow::CallLog::Call{ObjectType::SlideShowWindows, kCount,
+                                                              CallKind::PropertyGet}))
+        << "the latest calls are the ones kept";
+    EXPECT_EQ(calls.OpenedFiles().size(), slideshow::CallLog::kKeptFiles);
+}
+
+// A read that takes long shows a popup and paints between slides; a quick
+// one (the loop's clock stands still here) shows and paints nothing.
+TEST_F(SlideShowProgramTest, ASlowReadShowsThatItOpensAndKeepsPainting) {
+    const std::string path = WriteDeck(fixtures::NumberedSlides(5));
+    const int created = host.created;
+    Open(path);
+    EXPECT_EQ(host.paintFlushes, 0) << "a quick read painted";
+    EXPECT_EQ(host.created, created) << "a quick read showed a window";
+
+    program.SetOpeningNoticeDelay(0);
+    const int destroyed = host.destroyed;
+    const DispatchRef presentation = Open(path);
+    EXPECT_EQ(Get(GetRef(presentation, kSlides), kCount).AsInt(), 5);
+    EXPECT_GT(host.created, created) << "no popup";
+    EXPECT_EQ(host.destroyed - destroyed, host.created - created)
+        << "the popup stayed after the read";
+    EXPECT_GE(host.paintFlushes, 1);
 }
 
 TEST_F(SlideShowProgramTest, OpenAndRunFailuresNameTheCause) {

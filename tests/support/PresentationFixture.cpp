@@ -337,6 +337,18 @@ void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
     }
 }
 
+void InsertIntoShapeTree(std::vector<ZipEntry>& entries, const std::string& part,
+                         const std::string& markup) {
+    for (ZipEntry& entry : entries) {
+        const std::size_t end = entry.data.rfind("</p:spTree>");
+        if (entry.name == part && end != std::string::npos) {
+            entry.data.insert(end, markup);
+            return;
+        }
+    }
+    throw std::runtime_error("no shape tree in " + part);
+}
+
 std::vector<SlideSpec> NumberedSlides(int count) {
     std::vector<SlideSpec> slides;
     for (int i = 1; i <= count; ++i) {

@@ -47,6 +47,12 @@ void WriteOdp(const std::filesystem::path& path, const std::vector<SlideSpec>& s
 void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries);
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 
+// Puts markup into the shape tree of a slide or notes part of those entries,
+// before the tree ends, where a reader passes over what it does not know:
+// for parts that are large or full of elements, made from a small deck.
+void InsertIntoShapeTree(std::vector<ZipEntry>& entries, const std::string& part,
+                         const std::string& markup);
+
 // `count` slides titled "Slide 1", "Slide 2", ..., each with the body
 // "Body N" and the notes "Notes N".
 std::vector<SlideSpec> NumberedSlides(int count);

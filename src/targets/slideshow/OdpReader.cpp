@@ -1,5 +1,6 @@
 #include "targets/slideshow/OdpReader.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -62,7 +63,7 @@ bool OdpReader::Recognizes() const {
     return m_package.Has("content.xml");
 }
 
-std::vector<SlideContent> OdpReader::ReadSlides() const {
+std::vector<SlideContent> OdpReader::ReadSlides(const ReadProgress& progress) const {
     const std::optional<std::string> mime = m_package.ReadIfPresent("mimetype");
     if (mime && !mime->starts_with(std::string(kMimePrefix) + "presentation")) {
         throw ReadFailure("the package holds no presentation but another kind of document (" +
@@ -73,6 +74,10 @@ std::vector<SlideContent> OdpReader::ReadSlides() const {
         XmlPart::Child(XmlPart::Child(content.Root(), "body"), "presentation");
     if (!XmlPart::Is(content.Root(), "document-content") || !presentation) {
         throw ReadFailure("the package holds no presentation");
+    }
+    std::size_t total = 0;
+    for (pugi::xml_node page : presentation.children()) {
+        total += XmlPart::Is(page, "page") ? 1 : 0;
     }
     std::vector<SlideContent> slides;
     for (pugi::xml_node page : presentation.children()) {
@@ -88,6 +93,9 @@ std::vector<SlideContent> OdpReader::ReadSlides() const {
         slide.hasNotesPage = static_cast<bool>(notes);
         ReadShapes(notes, 0, slide.notesShapes);
         slides.push_back(std::move(slide));
+        if (progress) {
+            progress(slides.size(), std::min(total, kMaxSlides));
+        }
     }
     return slides;
 }

@@ -17,7 +17,7 @@ public:
     bool Recognizes() const;
     // Throws ReadFailure, also for an OpenDocument file that is no
     // presentation.
-    std::vector<SlideContent> ReadSlides() const;
+    std::vector<SlideContent> ReadSlides(const ReadProgress& progress = {}) const;
 
 private:
     const ZipArchive& m_package;

@@ -148,7 +148,7 @@ std::string PptxReader::MainPart() const {
     return "ppt/presentation.xml";
 }
 
-std::vector<SlideContent> PptxReader::ReadSlides() const {
+std::vector<SlideContent> PptxReader::ReadSlides(const ReadProgress& progress) const {
     const std::string main = MainPart();
     const std::optional<std::string> data = m_package.ReadIfPresent(main);
     if (!data) {
@@ -159,8 +159,13 @@ std::vector<SlideContent> PptxReader::ReadSlides() const {
         throw ReadFailure("the package holds no presentation but another kind of document");
     }
     const std::vector<Relationship> relationships = RelationshipsOf(main);
+    const pugi::xml_node list = XmlPart::Child(presentation.Root(), "sldIdLst");
+    std::size_t total = 0;
+    for (pugi::xml_node id : list.children()) {
+        total += XmlPart::Is(id, "sldId") ? 1 : 0;
+    }
     std::vector<SlideContent> slides;
-    for (pugi::xml_node id : XmlPart::Child(presentation.Root(), "sldIdLst").children()) {
+    for (pugi::xml_node id : list.children()) {
         if (!XmlPart::Is(id, "sldId")) {
             continue;
         }
@@ -175,6 +180,9 @@ std::vector<SlideContent> PptxReader::ReadSlides() const {
             throw ReadFailure("it has more slides than this program shows");
         }
         slides.push_back(ReadSlide(it->target));
+        if (progress) {
+            progress(slides.size(), std::min(total, kMaxSlides));
+        }
     }
     return slides;
 }

@@ -18,7 +18,7 @@ public:
     // True when the package says it is an Office Open XML document.
     bool Recognizes() const;
     // Throws ReadFailure.
-    std::vector<SlideContent> ReadSlides() const;
+    std::vector<SlideContent> ReadSlides(const ReadProgress& progress = {}) const;
 
 private:
     struct Relationship {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ struct SlideContent {
     bool hasNotesPage = false;
     std::vector<ShapeContent> notesShapes;
 };
+
+// Called by a reader after each slide: how many are read, of how many.
+using ReadProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 struct PresentationContent {
     std::string path;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <fstream>
 
 #include "automation/AutomationError.h"
+#include "targets/files/RegularFile.h"
 #include "targets/slideshow/OdpReader.h"
 #include "targets/slideshow/PptxReader.h"
 #include "targets/slideshow/ReadFailure.h"
@@ -20,13 +20,9 @@ constexpr std::array<unsigned char, 8> kCompoundFileSignature = {0xD0, 0xCF, 0x1
 }  // namespace
 
 void PresentationReader::CheckFile(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) {
-        throw ReadFailure("the file does not exist");
-    }
-    if (std::filesystem::is_directory(status)) {
-        throw ReadFailure("it is a folder, not a file");
+    // Looked at before it is opened: opening a named pipe would block.
+    if (const std::optional<std::string> refusal = targetfiles::RegularFile::Refusal(path)) {
+        throw ReadFailure(*refusal);
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -43,7 +39,8 @@ void PresentationReader::CheckFile(const std::string& path) {
     }
 }
 
-std::shared_ptr<const PresentationContent> PresentationReader::Read(const std::string& path) {
+std::shared_ptr<const PresentationContent> PresentationReader::Read(const std::string& path,
+                                                                    const ReadProgress& progress) {
     try {
         CheckFile(path);
         const ZipArchive package(path);
@@ -52,9 +49,9 @@ std::shared_ptr<const PresentationContent> PresentationReader::Read(const std::s
         const PptxReader pptx(package);
         const OdpReader odp(package);
         if (pptx.Recognizes()) {
-            content->slides = pptx.ReadSlides();
+            content->slides = pptx.ReadSlides(progress);
         } else if (odp.Recognizes()) {
-            content->slides = odp.ReadSlides();
+            content->slides = odp.ReadSlides(progress);
         } else {
             throw ReadFailure("the package holds no presentation");
         }

@@ -9,10 +9,12 @@ namespace slideshow {
 
 // Opens a presentation file of either format, told apart by content, not
 // by name. A file that cannot be read throws AutomationError with a
-// description naming the file and the reason.
+// description naming the file and the reason. Progress, if given, hears of
+// each slide read.
 class PresentationReader {
 public:
-    static std::shared_ptr<const PresentationContent> Read(const std::string& path);
+    static std::shared_ptr<const PresentationContent> Read(const std::string& path,
+                                                           const ReadProgress& progress = {});
 
 private:
     static void CheckFile(const std::string& path);

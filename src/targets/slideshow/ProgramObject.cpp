@@ -12,7 +12,7 @@ automation::Variant ProgramObject::Invoke(int dispid, automation::CallKind kind,
             "The object invoked has disconnected from its clients: the slide show program has "
             "quit.");
     }
-    MemberCall call(m_type, dispid, kind, args);
+    MemberCall call(ObjectTypeName(m_type), dispid, kind, args);
     return Answer(call);
 }
 

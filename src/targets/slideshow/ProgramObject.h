@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "automation/Dispatch.h"
-#include "targets/slideshow/MemberCall.h"
+#include "targets/calls/MemberCall.h"
 #include "targets/slideshow/ObjectType.h"
 #include "targets/slideshow/SlideShowInstance.h"
 
@@ -18,6 +18,8 @@ public:
                                std::span<const automation::Variant> args) final;
 
 protected:
+    using MemberCall = targets::MemberCall;
+
     ProgramObject(ObjectType type, std::shared_ptr<SlideShowInstance> instance)
         : m_type(type), m_instance(std::move(instance)) {}
 

@@ -1,6 +1,7 @@
 #include "targets/slideshow/SlideShowInstance.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "targets/slideshow/PresentationReader.h"
 
@@ -21,9 +22,19 @@ void SlideShowInstance::Quit() {
 
 std::shared_ptr<const PresentationContent> SlideShowInstance::Open(const std::string& path) {
     m_log->NoteOpened(path);
-    std::shared_ptr<const PresentationContent> presentation = PresentationReader::Read(path);
+    OpeningNotice notice(m_desktop, std::filesystem::path(path).filename().string(),
+                         m_noticeDelayMs);
+    std::shared_ptr<const PresentationContent> presentation = PresentationReader::Read(
+        path, [&](std::size_t done, std::size_t total) { notice.Progress(done, total); });
+    LivePresentations();
     m_presentations.push_back(presentation);
     return presentation;
+}
+
+std::size_t SlideShowInstance::LivePresentations() {
+    Windows();  // ended shows let their presentations go
+    std::erase_if(m_presentations, [](const auto& held) { return held.expired(); });
+    return m_presentations.size();
 }
 
 std::shared_ptr<SlideShow> SlideShowInstance::Run(

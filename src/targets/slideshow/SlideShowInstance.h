@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "targets/slideshow/CallLog.h"
+#include "targets/slideshow/OpeningNotice.h"
 #include "targets/slideshow/PresentationContent.h"
 #include "targets/slideshow/SlideShow.h"
 #include "ui/Desktop.h"
@@ -22,12 +24,17 @@ public:
     SlideShowInstance& operator=(const SlideShowInstance&) = delete;
 
     CallLog& Log() { return *m_log; }
+    // How long a read may take before the program says it is opening a file.
+    void SetNoticeDelay(std::int64_t ms) { m_noticeDelayMs = ms; }
     bool HasQuit() const { return m_quit; }
     // Ends every show; the objects handed out fail from now on.
     void Quit();
 
     // Reads the file anew, as a further presentation; throws AutomationError.
+    // The presentation lives while an object handed out or a show holds it.
     std::shared_ptr<const PresentationContent> Open(const std::string& path);
+    // How many presentations opened by this start are still held.
+    std::size_t LivePresentations();
     // The show of that presentation, opened (or started over) in its window.
     std::shared_ptr<SlideShow> Run(const std::shared_ptr<const PresentationContent>& presentation);
     // The open show windows, oldest first; ended shows have left.
@@ -36,9 +43,10 @@ public:
 private:
     ui::Desktop& m_desktop;
     std::shared_ptr<CallLog> m_log;
-    std::vector<std::shared_ptr<const PresentationContent>> m_presentations;
+    std::vector<std::weak_ptr<const PresentationContent>> m_presentations;
     std::vector<std::shared_ptr<SlideShow>> m_shows;
     bool m_quit = false;
+    std::int64_t m_noticeDelayMs = OpeningNotice::kDefaultDelayMs;
 };
 
 }  // namespace slideshow

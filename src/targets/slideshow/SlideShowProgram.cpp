@@ -28,9 +28,21 @@ automation::DispatchRef SlideShowProgram::CreateApplication() {
     }
     if (!IsRunning()) {
         m_running = std::make_shared<SlideShowInstance>(m_desktop, m_log);
+        m_running->SetNoticeDelay(m_noticeDelayMs);
         ++m_starts;
     }
     return std::make_shared<ApplicationObject>(m_running);
+}
+
+void SlideShowProgram::SetOpeningNoticeDelay(std::int64_t ms) {
+    m_noticeDelayMs = ms;
+    if (m_running) {
+        m_running->SetNoticeDelay(ms);
+    }
+}
+
+std::size_t SlideShowProgram::LivePresentations() const {
+    return IsRunning() ? m_running->LivePresentations() : 0;
 }
 
 std::vector<std::shared_ptr<SlideShow>> SlideShowProgram::Shows() const {

@@ -37,8 +37,13 @@ public:
     // The side doors.
     CallLog& Calls() { return *m_log; }
     void RefuseToStart(bool refuse) { m_refuse = refuse; }
+    // How long reading a presentation may take before the program shows
+    // that it is opening it and paints between slides.
+    void SetOpeningNoticeDelay(std::int64_t ms);
     bool IsRunning() const { return m_running && !m_running->HasQuit(); }
     int Starts() const { return m_starts; }
+    // The parsed presentations held now (by the page's objects or shows).
+    std::size_t LivePresentations() const;
     // The shows in SlideShowWindows order: their windows, whose OnKey and
     // OnClick act as the presenter does, and their state.
     std::vector<std::shared_ptr<SlideShow>> Shows() const;
@@ -49,6 +54,7 @@ private:
     std::shared_ptr<SlideShowInstance> m_running;
     bool m_refuse = false;
     int m_starts = 0;
+    std::int64_t m_noticeDelayMs = OpeningNotice::kDefaultDelayMs;
 };
 
 }  // namespace slideshow

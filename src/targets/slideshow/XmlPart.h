@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,7 +13,15 @@ namespace slideshow {
 // their local names, so the prefixes a writer chose do not matter.
 class XmlPart {
 public:
-    // Throws ReadFailure naming the part when it is not well-formed.
+    // Far above what any real deck's part holds, and low enough that a
+    // parsed part stays within tens of megabytes: a parsed element costs
+    // about 64 bytes, where its markup may be four.
+    static constexpr std::size_t kMaxSize = 16u << 20;
+    static constexpr std::size_t kMaxElements = 500'000;
+    static constexpr std::size_t kMaxAttributes = 1'000'000;
+
+    // Throws ReadFailure naming the part when it is not well-formed or is
+    // beyond one of the limits; the limits are checked before parsing.
     XmlPart(const std::string& name, const std::string& data);
 
     pugi::xml_node Root() const { return m_document->document_element(); }
