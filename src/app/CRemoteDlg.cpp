@@ -1,5 +1,7 @@
 #include "app/CRemoteDlg.h"
 
+#include <utility>
+
 #include "app/CAboutDlg.h"
 #include "app/SettingsStore.h"
 #include "itunes/CITunesPage.h"
@@ -43,10 +45,7 @@ CRemoteDlg::~CRemoteDlg() {
     // A window that ends without the close sequence still lets go of its
     // port, while the desktop that the sockets' watches live on is there.
     m_pListen.reset();
-    if (m_hSerial != kInvalidSerial) {
-        CloseSerialPort(m_hSerial);
-        m_hSerial = kInvalidSerial;
-    }
+    CloseSerial();
     // Members would go in reverse order; the pages go in the order they came.
     m_pSetupPage.reset();
     for (auto& page : m_pPages) {
@@ -107,6 +106,10 @@ bool CRemoteDlg::OnInitDialog() {
 
     if (ui::Window* connect = GetDlgItem(IDC_CONNECT)) {
         connect->SetFocus();
+    }
+    // Posted after the Setup page's messages, so the tabs are there first.
+    if (m_bConnectAtStart) {
+        PostMessage(ui::WM_COMMAND, ui::MakeWParam(IDC_CONNECT, ui::BN_CLICKED), 0);
     }
     return false;
 }
@@ -174,6 +177,9 @@ ui::LRESULT CRemoteDlg::OnActivatePage(ui::WPARAM index, ui::LPARAM activate) {
         // tabs that were there before.
         AddPageTab(templateId, IDS_TAB_FIRST + static_cast<int>(index));
         ++m_nPageTabs;
+        if (templateId == IDD_POWERPOINT && !m_strOpenAtStart.empty()) {
+            OpenRequestedPresentation();
+        }
         return 0;
     }
     if (m_tab == nullptr) {
@@ -276,6 +282,26 @@ void CRemoteDlg::OnOK() {
 void CRemoteDlg::OnCancel() {
     CloseLink();
     EndDialog(ui::IDCANCEL);
+}
+
+void CRemoteDlg::RequestAtStart(bool connect, std::string presentation) {
+    m_bConnectAtStart = connect;
+    m_strOpenAtStart = std::move(presentation);
+}
+
+void CRemoteDlg::OpenRequestedPresentation() {
+    auto* page = dynamic_cast<CPowerPointPage*>(m_pPages[0].get());
+    if (page == nullptr || m_tab == nullptr) {
+        return;
+    }
+    const std::string path = std::exchange(m_strOpenAtStart, std::string());
+    for (int i = 1; i <= m_nPageTabs; ++i) {
+        if (m_tab->GetItemData(i) == IDD_POWERPOINT) {
+            m_tab->SetCurSel(i);
+            OnSelChangeTab();
+        }
+    }
+    ShowingFailure([page, &path] { page->OpenPresentation(path); });
 }
 
 void CRemoteDlg::ReplacePage(int index, std::unique_ptr<CControlPage> page) {

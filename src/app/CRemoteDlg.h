@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/FrameQueue.h"
 #include "link/Frame.h"
 #include "link/INetLinkOwner.h"
+#include "link/LinkOutput.h"
 #include "pages/IPageOwner.h"
 #include "ui/Dialog.h"
 #include "ui/MessageMap.h"
@@ -55,11 +57,16 @@ public:
     void SendNotesText(const std::string& text) override;
     void SendCapabilities(std::uint32_t value) override;
     void SendKeyMap(const wire::KeyMap& keyMap) override;
+    void BeginFrames() override;
+    void EndFrames() override;
 
     // The link: Connect, the handheld's bytes, the way out, the close.
     void OnConnect();
     void OnNetByte(std::uint8_t byte) override;
     void ReportNetReadError(int errorCode) override;
+    void OnHandheldArrived(std::uint32_t address) override;
+    void OnHandheldLeft() override;
+    void ReportNetWriteError(int errorCode) override;
     void CloseLink();
     // Around the serial link: HotSync's serial communication off, and on
     // again if it was this program that switched it off.
@@ -72,6 +79,11 @@ public:
     SettingsStore& Settings() override { return m_settings; }
     automation::ObjectRegistry& Automation() override { return m_automation; }
     ui::Desktop& LinkDesktop() override { return m_desktop; }
+
+    // What the command line asked for: Connect pressed once the window is
+    // up, and a presentation opened on the PowerPoint page once that page
+    // has its tab (empty: none). Called before the window is created.
+    void RequestAtStart(bool connect, std::string presentation);
 
     CSetupPage& SetupPage() const { return *m_pSetupPage; }
     // The application page with that page index (0 PowerPoint, 1 Media
@@ -98,6 +110,8 @@ protected:
 
     CListenSocket* ListenSocket() const { return m_pListen.get(); }
     int SerialHandle() const { return m_hSerial; }
+    // Bytes waiting for the serial port to take them.
+    std::size_t SerialWaitingBytes() const { return m_pSerialOut ? m_pSerialOut->Waiting() : 0; }
     bool HotSyncSuspended() const { return m_bHotSyncSuspended; }
     bool InPoll() const { return m_bInPoll; }
 
@@ -114,18 +128,57 @@ private:
     // The page object of a tab's item data (a template id), or null.
     ui::Dialog* PageOfTemplate(std::intptr_t templateId) const;
     bool LinkOpen() const;
+    // The link's state in the title, after the program's name (the
+    // template's caption, which is the title before Connect).
+    void ShowLinkState(const std::string& state);
     // The connection that network writes go to now; null otherwise.
     const CLinkSocket* DataConnection() const;
+    // The link that a frame made now is for: the serial port, the data
+    // connection while it takes output, or 0 (the frame goes nowhere).
+    std::uint64_t CurrentLink() const;
     void SendFrame(wire::FrameType type, std::vector<std::uint8_t> payload);
     void WriteFrame(const FrameQueue::Frame& frame);
+    // WriteLink's work: more, and the bytes wait for the rest of their write.
+    bool PutLink(const std::uint8_t* bytes, std::size_t count, bool more);
+
+    // The serial port once it is open: its output and its readiness.
+    void OpenSerialOutput();
+    // One slice of the port's bytes to the shown page, on a tick or when the
+    // port is readable; returns how many were read.
+    int ReadSerialSlice();
+    void OnSerialReadable();
+    void WatchSerial(bool watch);
+    // Closes the port; what it has not taken goes with it.
+    void CloseSerial();
+    // A serial failure is shown once: the same error code again is not,
+    // until a read or a write has succeeded.
+    void ShowSerialError(int stringId, int error);
+    // Every link error box goes through here: the close sequence shows one
+    // at most.
+    void ShowLinkError(const std::string& text);
     // Runs a call into a page; a failure that escapes it is shown in an
     // error box, and the caller goes on.
     void ShowingFailure(const std::function<void()>& call);
     void ShowFailure(const std::exception& failure);
+    // The presentation asked for at start, on the PowerPoint page, shown.
+    void OpenRequestedPresentation();
 
     bool m_bIgnoreDisconnect = false;
     int m_hIcon;
     int m_hSerial = -1;
+    std::unique_ptr<LinkOutput> m_pSerialOut;
+    std::optional<ui::EventLoop::WatchId> m_serialWatch;
+    bool m_bSerialReading = false;
+    int m_nSerialError = 0;
+    std::uint64_t m_nSerialSentAtError = 0;
+    // Set by the frame writer for a header: it goes out with its payload.
+    bool m_bMoreFollows = false;
+    // An open group of frames and the link it was opened on: only frames of
+    // that link wait for its end, so that a newer connection is not held up.
+    int m_nFrameGroups = 0;
+    std::uint64_t m_nGroupLink = 0;
+    bool m_bClosing = false;
+    bool m_bClosingBoxShown = false;
     std::unique_ptr<CListenSocket> m_pListen;
     bool m_bHotSyncSuspended = false;
     ui::TabControl* m_tab = nullptr;
@@ -134,6 +187,8 @@ private:
     std::unique_ptr<CSetupPage> m_pSetupPage;
     std::array<std::unique_ptr<CControlPage>, kPageCount> m_pPages;
     bool m_bInPoll = false;
+    bool m_bConnectAtStart = false;
+    std::string m_strOpenAtStart;
 
     ui::Desktop& m_desktop;
     SettingsStore& m_settings;

@@ -1,6 +1,7 @@
 // The main window's side of the link to the handheld: Connect, the poll
 // tick, the bytes that come in, the frames that go out, the close sequence
-// and HotSync around the serial port.
+// and HotSync around the serial port. The serial port's own reading and
+// writing are in CRemoteDlgSerial.cpp.
 #include <utility>
 
 #include "app/CRemoteDlg.h"
@@ -10,6 +11,7 @@
 #include "link/ErrorText.h"
 #include "link/HotSync.h"
 #include "link/NetworkLink.h"
+#include "link/PeerPolicy.h"
 #include "link/SerialPort.h"
 #include "pages/CControlPage.h"
 #include "pages/CWaitDlg.h"
@@ -45,7 +47,9 @@ void CRemoteDlg::OnConnect() {
     } else {
         SuspendHotSync();
         m_hSerial = OpenSerialPort(GetDlgItemText(IDC_COMPORT), m_desktop.GetHost(), this);
-        if (m_hSerial == kInvalidSerial) {
+        if (m_hSerial != kInvalidSerial) {
+            OpenSerialOutput();
+        } else {
             // The user may correct the port or give up; HotSync is not left
             // off meanwhile.
             RestoreHotSync();
@@ -53,6 +57,8 @@ void CRemoteDlg::OnConnect() {
     }
 
     if (LinkOpen()) {
+        ShowLinkState(m_pListen ? "listening on port " + std::to_string(m_pListen->LocalPort())
+                                : SerialDevicePath(GetDlgItemText(IDC_COMPORT)) + " open");
         for (int id : {IDC_LINKKIND, IDC_COMPORT, IDC_IPPORT, IDC_CONNECT}) {
             EnableDlgItem(id, false);
         }
@@ -75,24 +81,8 @@ ui::LRESULT CRemoteDlg::OnTimer(ui::WPARAM, ui::LPARAM) {
         return 0;
     }
     m_bInPoll = true;
-    int count = 0;
     try {
-        // Everything that has arrived since the last tick, one byte a read.
-        while (m_hSerial != kInvalidSerial) {
-            const SerialResult read = ReadSerialByte(m_hSerial);
-            if (!read.ok) {
-                MessageBox(FormatError(IDS_ERR_READSERIAL, read.error));
-                KillTimer(kPollTimer);
-                break;
-            }
-            if (read.count == 0) {
-                break;
-            }
-            if (CControlPage* page = GetCurrentPage()) {
-                page->OnLinkByte(read.byte);
-            }
-            ++count;
-        }
+        const int count = m_hSerial != kInvalidSerial ? ReadSerialSlice() : 0;
         if (count == 0) {
             if (CControlPage* page = GetCurrentPage()) {
                 page->RefreshStatus();
@@ -103,7 +93,18 @@ ui::LRESULT CRemoteDlg::OnTimer(ui::WPARAM, ui::LPARAM) {
         ShowFailure(failure);
     }
     m_bInPoll = false;
+    WatchSerial(true);
     return 0;
+}
+
+void CRemoteDlg::ShowLinkError(const std::string& text) {
+    if (m_bClosing) {
+        if (m_bClosingBoxShown) {
+            return;
+        }
+        m_bClosingBoxShown = true;
+    }
+    MessageBox(text);
 }
 
 void CRemoteDlg::OnNetByte(std::uint8_t byte) {
@@ -111,14 +112,33 @@ void CRemoteDlg::OnNetByte(std::uint8_t byte) {
         // Safe from inside the connection's own receive handler: it is
         // destroyed once that has returned.
         m_pListen->CloseClient();
+        OnHandheldLeft();
     }
     if (CControlPage* page = GetCurrentPage()) {
         ShowingFailure([page, byte] { page->OnLinkByte(byte); });
     }
 }
 
+void CRemoteDlg::OnHandheldArrived(std::uint32_t address) {
+    ShowLinkState("handheld at " + PeerPolicy::AddressText(address));
+}
+
+void CRemoteDlg::OnHandheldLeft() {
+    ShowLinkState("handheld left");
+}
+
+void CRemoteDlg::ShowLinkState(const std::string& state) {
+    const resources::DialogTemplate* t = Template();
+    const std::string name = t != nullptr && t->caption != nullptr ? t->caption : "";
+    SetWindowText(name + " - " + state);
+}
+
 void CRemoteDlg::ReportNetReadError(int errorCode) {
-    MessageBox(FormatError(IDS_ERR_READNET, errorCode));
+    ShowLinkError(FormatError(IDS_ERR_READNET, errorCode));
+}
+
+void CRemoteDlg::ReportNetWriteError(int errorCode) {
+    ShowLinkError(FormatError(IDS_ERR_WRITENET, errorCode));
 }
 
 void CRemoteDlg::ShowingFailure(const std::function<void()>& call) {
@@ -136,18 +156,40 @@ void CRemoteDlg::ShowFailure(const std::exception& failure) {
 // ---- what goes to the handheld ---------------------------------------------
 
 bool CRemoteDlg::WriteLink(const std::uint8_t* bytes, std::size_t count) {
+    // A frame's header waits for its payload, and the frames of a group for
+    // the group's end, so that all leave in one write; a write never waits
+    // for the handheld.
+    const bool grouped = m_nFrameGroups > 0 && m_nGroupLink != 0 && m_nGroupLink == CurrentLink();
+    return PutLink(bytes, count, std::exchange(m_bMoreFollows, false) || grouped);
+}
+
+void CRemoteDlg::BeginFrames() {
+    if (m_nFrameGroups++ == 0) {
+        m_nGroupLink = CurrentLink();
+    }
+}
+
+void CRemoteDlg::EndFrames() {
+    if (m_nFrameGroups == 0 || --m_nFrameGroups > 0) {
+        return;
+    }
+    // The group's link may have gone or been replaced meanwhile: then its
+    // output went with it, and nothing of the group is left to send.
+    if (m_nGroupLink != 0 && m_nGroupLink == CurrentLink()) {
+        PutLink(nullptr, 0, false);
+    }
+    m_nGroupLink = 0;
+}
+
+bool CRemoteDlg::PutLink(const std::uint8_t* bytes, std::size_t count, bool more) {
     if (m_hSerial != kInvalidSerial) {
-        const SerialResult written = WriteSerial(m_hSerial, bytes, count);
-        if (!written.ok) {
-            MessageBox(FormatError(IDS_ERR_WRITESERIAL, written.error));
+        if (!m_pSerialOut->Write(bytes, count, more)) {
+            ShowSerialError(IDS_ERR_WRITESERIAL, m_pSerialOut->Error());
             return false;
         }
-    } else if (m_pListen && m_pListen->Client() != nullptr) {
-        if (!m_pListen->Client()->Write(bytes, count)) {
-            // A failed send leaves the connection in place (only its output
-            // is released), but look it up again after the wait.
-            const CLinkSocket* client = m_pListen ? m_pListen->Client() : nullptr;
-            MessageBox(FormatError(IDS_ERR_WRITENET, client != nullptr ? client->LastError() : 0));
+    } else if (CLinkSocket* client = m_pListen ? m_pListen->Client() : nullptr) {
+        if (!client->Write(bytes, count, more)) {
+            ShowLinkError(FormatError(IDS_ERR_WRITENET, client->LastError()));
             return false;
         }
     }
@@ -158,24 +200,37 @@ const CLinkSocket* CRemoteDlg::DataConnection() const {
     return m_pListen ? m_pListen->Client() : nullptr;
 }
 
+std::uint64_t CRemoteDlg::CurrentLink() const {
+    // Connections are numbered from 1; a serial link is the only link.
+    if (m_hSerial != kInvalidSerial) {
+        return 1;
+    }
+    const CLinkSocket* connection = DataConnection();
+    return connection != nullptr && connection->HasOutput() ? connection->Number() : 0;
+}
+
 bool CRemoteDlg::SendFrameHeader(wire::FrameType type, std::uint16_t length) {
     const auto header = wire::FrameHeader(type, length);
     return WriteLink(header.data(), header.size());
 }
 
 void CRemoteDlg::SendFrame(wire::FrameType type, std::vector<std::uint8_t> payload) {
-    m_frames.Send(FrameQueue::Frame{type, std::move(payload)},
+    m_frames.Send(FrameQueue::Frame{type, std::move(payload), CurrentLink()},
                   [this](const FrameQueue::Frame& frame) { WriteFrame(frame); });
 }
 
 void CRemoteDlg::WriteFrame(const FrameQueue::Frame& frame) {
-    // The payload goes only where its header went: a connection that
-    // replaced that one while the header waited gets none of this frame.
-    // (A replaced connection lives until the header's write has returned,
-    // so its successor cannot have its address.)
-    const CLinkSocket* connection = DataConnection();
-    if (SendFrameHeader(frame.type, static_cast<std::uint16_t>(frame.payload.size())) &&
-        DataConnection() == connection) {
+    // A frame goes only to the link it was made for, and its payload only
+    // where its header went: a connection that came meanwhile gets none of
+    // it.
+    if (frame.link != CurrentLink()) {
+        return;
+    }
+    m_bMoreFollows = true;
+    const bool header =
+        SendFrameHeader(frame.type, static_cast<std::uint16_t>(frame.payload.size()));
+    m_bMoreFollows = false;
+    if (header && frame.link == CurrentLink()) {
         WriteLink(frame.payload.data(), frame.payload.size());
     }
 }
@@ -207,7 +262,12 @@ void CRemoteDlg::SendKeyMap(const wire::KeyMap& keyMap) {
 void CRemoteDlg::CloseLink() {
     CWaitDlg wait(this);
     wait.SetText(LoadString(IDS_WAIT_CLOSING));
+    m_bClosing = true;
+    m_bClosingBoxShown = false;
     KillTimer(kPollTimer);
+    // The port's readiness is read by the same code as the tick: it stops too.
+    m_bSerialReading = false;
+    WatchSerial(false);
 
     m_settings.WriteProfileString(SettingsStore::kOptions, "ComPort", GetDlgItemText(IDC_COMPORT));
     m_settings.WriteProfileString(SettingsStore::kOptions, "IPPort", GetDlgItemText(IDC_IPPORT));
@@ -226,12 +286,12 @@ void CRemoteDlg::CloseLink() {
     }
 
     if (m_hSerial != kInvalidSerial) {
-        CloseSerialPort(m_hSerial);
-        m_hSerial = kInvalidSerial;
+        CloseSerial();
         RestoreHotSync();
     } else if (m_pListen) {
         m_pListen.reset();
     }
+    m_bClosing = false;
     wait.DestroyWindow();
 }
 

@@ -1,24 +1,53 @@
 #include "app/FrameQueue.h"
 
+#include <algorithm>
 #include <utility>
 
-void FrameQueue::Send(Frame frame, const Writer& write) {
-    m_frames.push_back(std::move(frame));
-    if (m_bWriting) {
-        return;  // the writer further up the stack sends it after its own
+FrameQueue::Line* FrameQueue::Find(std::uint64_t link) {
+    auto it = std::find_if(m_lines.begin(), m_lines.end(),
+                           [link](const Line& line) { return line.link == link; });
+    return it != m_lines.end() ? &*it : nullptr;
+}
+
+void FrameQueue::Erase(std::uint64_t link) {
+    std::erase_if(m_lines, [link](const Line& line) { return line.link == link; });
+}
+
+std::size_t FrameQueue::Waiting() const {
+    std::size_t waiting = 0;
+    for (const Line& line : m_lines) {
+        waiting += line.frames.size();
     }
-    m_bWriting = true;
+    return waiting;
+}
+
+bool FrameQueue::Send(Frame frame, const Writer& write) {
+    const std::uint64_t link = frame.link;
+    if (Line* line = Find(link)) {
+        // The writer further up the stack sends it after its own.
+        const std::size_t size = wire::kHeaderSize + frame.payload.size();
+        if (line->bytes + size > kMaxWaitingBytes) {
+            return false;
+        }
+        line->bytes += size;
+        line->frames.push_back(std::move(frame));
+        return true;
+    }
+    m_lines.push_back(Line{link, {}, 0});
     try {
-        while (!m_frames.empty()) {
-            const Frame next = std::move(m_frames.front());
-            m_frames.pop_front();
+        write(frame);
+        // Looked up each time: a nested send may have moved the lines.
+        for (Line* line = Find(link); line != nullptr && !line->frames.empty(); line = Find(link)) {
+            const Frame next = std::move(line->frames.front());
+            line->frames.pop_front();
+            line->bytes -= wire::kHeaderSize + next.payload.size();
             write(next);
         }
     } catch (...) {
         // The action that sent them has ended; what it had queued goes too.
-        m_frames.clear();
-        m_bWriting = false;
+        Erase(link);
         throw;
     }
-    m_bWriting = false;
+    Erase(link);
+    return true;
 }

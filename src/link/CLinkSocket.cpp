@@ -2,10 +2,11 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "link/INetLinkOwner.h"
@@ -31,17 +32,47 @@ ui::EventLoop& CLinkSocket::Loop() const {
 void CLinkSocket::Attach(int fd) {
     Close();
     m_fd = fd;
+    m_peer.reset();
+    // A connection reset before it was accepted has no address any more;
+    // it must not pass for the unspecified address 0.0.0.0.
+    // A frame goes out whole in one send; nothing is gained by holding it
+    // back for the handheld's acknowledgement of the one before.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
     if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
-        peer.sin_family == AF_INET) {
+        length >= sizeof peer && peer.sin_family == AF_INET &&
+        peer.sin_addr.s_addr != htonl(INADDR_ANY)) {
         m_peer = ntohl(peer.sin_addr.s_addr);
     }
 }
 
+bool CLinkSocket::PeerGone() const {
+    if (m_fd < 0) {
+        return true;
+    }
+    pollfd state{m_fd, POLLRDHUP, 0};
+    if (::poll(&state, 1, 0) < 0) {
+        return false;
+    }
+    return (state.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void CLinkSocket::OpenStreams() {
     m_pIn = std::make_unique<LinkBuffer>();
-    m_pOut = std::make_unique<LinkBuffer>();
+    const LinkOutput::Limits limits{kMaxWaitingBytes, kWriteMsPerByte, kMinWriteWaitMs,
+                                    kMaxWriteWaitMs};
+    m_pOut = std::make_unique<LinkOutput>(
+        Loop(), m_fd, limits,
+        [this](const std::uint8_t* bytes, std::size_t count) -> long {
+            if (PeerHasClosed()) {
+                errno = ESHUTDOWN;
+                return -1;
+            }
+            return ::send(m_fd, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+        },
+        [this](int error) { OnOutputFailed(error); });
     if (m_fd >= 0 && !m_readWatch) {
         m_readWatch = Loop().Watch(m_fd, ui::EventLoop::Io::Read, [this] { OnReceive(); });
     }
@@ -72,14 +103,16 @@ void CLinkSocket::OnReceive() {
                 return;
             }
             received = true;
-            const ssize_t n = ::recv(m_fd, m_pIn->Whole(), LinkBuffer::kSize, MSG_DONTWAIT);
+            const ssize_t n = ::recv(m_fd, m_pIn->Whole(), kReceiveSlice, MSG_DONTWAIT);
             if (n > 0) {
                 m_pIn->Filled(static_cast<std::size_t>(n));
                 byte = m_pIn->Take();
             } else if (n == 0) {
-                // Closed by the handheld without 'X': not acted on, but a
-                // descriptor at its end would be readable forever.
-                StopReading();
+                // Closed by the handheld without 'X': the connection goes at
+                // once and quietly. Nothing more is written to it, and the
+                // page is not told (no 'X' came).
+                Close();
+                m_pOwner->OnHandheldLeft();
                 return;
             } else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
                 return;
@@ -103,74 +136,41 @@ void CLinkSocket::OnReceive() {
     }
 }
 
-bool CLinkSocket::Write(const std::uint8_t* bytes, std::size_t count) {
-    SocketReaper::Scope scope(m_reaper);
+bool CLinkSocket::Write(const std::uint8_t* bytes, std::size_t count, bool more) {
     if (!m_pOut || m_fd < 0) {
         return true;
     }
-    const std::int64_t budget = std::clamp<std::int64_t>(
-        static_cast<std::int64_t>(count) * kWriteMsPerByte, kMinWriteWaitMs, kMaxWriteWaitMs);
-    const std::int64_t deadline = Loop().NowMs() + budget;
-    std::size_t done = 0;
-    for (;;) {
-        if (!m_pOut || m_fd < 0) {
-            return true;  // released or closed by a nested handler
-        }
-        done += m_pOut->Append(bytes + done, count - done);
-        if (done == count) {
-            break;
-        }
-        const Flushed flushed = Flush(deadline);
-        if (flushed != Flushed::Sent) {
-            return flushed == Flushed::Gone;
-        }
+    if (m_pOut->Write(bytes, count, more)) {
+        return true;
     }
-    return Flush(deadline) != Flushed::Failed;
+    return EndOutput(m_pOut->Error());
 }
 
-CLinkSocket::Flushed CLinkSocket::Flush(std::int64_t deadline) {
-    while (m_pOut && !m_pOut->Empty()) {
-        if (m_fd < 0) {
-            return Flushed::Gone;
-        }
-        const ssize_t n =
-            ::send(m_fd, m_pOut->Begin(), m_pOut->Waiting(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            m_pOut->Consume(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const std::int64_t remaining = deadline - Loop().NowMs();
-            if (remaining > 0 && WaitWritable(static_cast<int>(remaining))) {
-                continue;
-            }
-            if (!m_pOut || m_fd < 0) {
-                return Flushed::Gone;
-            }
-            m_lastError = ETIMEDOUT;
-        } else {
-            m_lastError = n < 0 ? errno : EPIPE;
-        }
-        CloseOutput();
-        return Flushed::Failed;
+bool CLinkSocket::EndOutput(int error) {
+    CloseOutput();
+    if (error == ESHUTDOWN) {
+        // The handheld has closed its end: what it sent before is still
+        // read, then the end of the stream releases the connection.
+        return true;
     }
-    return m_pOut ? Flushed::Sent : Flushed::Gone;
+    m_lastError = error;
+    if (error == ETIMEDOUT) {
+        Close();  // not reading: closed, not kept open
+    }
+    return false;
 }
 
-bool CLinkSocket::WaitWritable(int timeoutMs) {
-    // The flag is shared with the callback rather than kept in the object, so
-    // that nested waits of re-entered writes each have their own.
-    auto writable = std::make_shared<bool>(false);
-    const int fd = m_fd;
-    ui::EventLoop& loop = Loop();
-    const ui::EventLoop::WatchId watch =
-        loop.Watch(fd, ui::EventLoop::Io::Write, [writable] { *writable = true; });
-    loop.RunUntil([&] { return *writable || m_fd != fd || !m_pOut; }, timeoutMs);
-    loop.Unwatch(watch);
-    return *writable && m_fd == fd && m_pOut;
+void CLinkSocket::OnOutputFailed(int error) {
+    SocketReaper::Scope scope(m_reaper);
+    if (!EndOutput(error)) {
+        m_pOwner->ReportNetWriteError(m_lastError);
+    }
+}
+
+bool CLinkSocket::PeerHasClosed() const {
+    pollfd ready{m_fd, POLLRDHUP, 0};
+    return ::poll(&ready, 1, 0) == 1 && (ready.revents & POLLRDHUP) != 0 &&
+           (ready.revents & POLLERR) == 0;
 }
 
 void CLinkSocket::CloseOutput() {
@@ -179,6 +179,7 @@ void CLinkSocket::CloseOutput() {
 
 void CLinkSocket::Close() {
     StopReading();
+    m_pOut.reset();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;

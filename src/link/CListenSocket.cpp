@@ -80,7 +80,13 @@ void CListenSocket::OnAccept() {
     if (!Accept(*pSocket)) {
         return;  // the new object goes; the current connection stays
     }
-    const std::uint32_t peer = pSocket->PeerAddress();
+    // Only an address that was read is asked about or allowed; a connection
+    // without one is closed at once.
+    const std::optional<std::uint32_t> peerAddress = pSocket->PeerAddress();
+    if (!peerAddress) {
+        return;
+    }
+    const std::uint32_t peer = *peerAddress;
     if (!m_peers.IsAllowed(peer)) {
         if (m_bQuestionOpen) {
             return;  // one question at a time: this one is closed at once
@@ -93,14 +99,17 @@ void CListenSocket::OnAccept() {
             return;  // the link was closed while the question was up
         }
         m_bQuestionOpen = false;
-        if (!allowed) {
+        // A Yes for a peer that left meanwhile must not evict the handheld.
+        if (!allowed || pSocket->PeerGone()) {
             return;
         }
         m_peers.Allow(peer);
     }
     CloseClient();
+    pSocket->SetNumber(++m_nAccepted);
     pSocket->OpenStreams();
     m_pClient = std::move(pSocket);
+    m_pOwner->OnHandheldArrived(peer);
 }
 
 void CListenSocket::CloseClient() {

@@ -33,7 +33,11 @@ public:
     // whose handler is still running is destroyed once that has returned.
     void CloseClient();
 
-    CLinkSocket* Client() const { return m_pClient.get(); }
+    // The current data connection; null also once it has closed (the
+    // handheld's end of stream, or a handheld that did not read).
+    CLinkSocket* Client() const {
+        return m_pClient && m_pClient->IsOpen() ? m_pClient.get() : nullptr;
+    }
     std::uint16_t LocalPort() const;
     PeerPolicy& Peers() { return m_peers; }
 
@@ -47,4 +51,5 @@ private:
     int m_fd = -1;
     std::optional<ui::EventLoop::WatchId> m_acceptWatch;
     bool m_bQuestionOpen = false;
+    std::uint64_t m_nAccepted = 0;
 };

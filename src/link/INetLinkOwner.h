@@ -21,6 +21,14 @@ public:
     virtual void OnNetByte(std::uint8_t byte) = 0;
     // A receive failed with errorCode (errno): shows message 9008.
     virtual void ReportNetReadError(int errorCode) = 0;
+    // Output that waited failed with errorCode (errno) once no write was
+    // being made: shows message 9010.
+    virtual void ReportNetWriteError(int errorCode) = 0;
+    // The link's own events, for showing its state: a connection accepted and
+    // admitted (address in host byte order), and the current connection gone
+    // ('X', end of stream, a receive error).
+    virtual void OnHandheldArrived(std::uint32_t /*address*/) {}
+    virtual void OnHandheldLeft() {}
 
     virtual ui::Desktop& LinkDesktop() = 0;
     virtual ui::Dialog& MainWindow() = 0;

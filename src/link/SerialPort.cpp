@@ -1,14 +1,13 @@
 #include "link/SerialPort.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 
 #include "link/ErrorText.h"
 #include "resources/ResourceIds.h"
@@ -42,19 +41,32 @@ std::string SerialDevicePath(const std::string& portText) {
 }
 
 int OpenSerialPort(const std::string& portText, ui::Host& host, ui::Window* owner) {
-    const int fd = ::open(SerialDevicePath(portText).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    int error = errno;
+    const std::string path = SerialDevicePath(portText);
+    const auto refuse = [&](int error) {
+        host.MessageBox(owner, FormatError(resources::IDS_ERR_OPENSERIAL, error));
+        return kInvalidSerial;
+    };
+    // Only a terminal is a serial port: a file or another kind of device
+    // would take the frames over its contents. Looked at before the open
+    // (opening some devices does something), and again once it is open.
+    struct stat node {};
+    if (::stat(path.c_str(), &node) == 0 && !S_ISCHR(node.st_mode)) {
+        return refuse(ENOTTY);
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return refuse(errno);
+    }
+    if (::isatty(fd) == 0) {
+        ::close(fd);
+        return refuse(ENOTTY);
+    }
     // Not shared: TIOCEXCL keeps other openers out (except the superuser),
     // the advisory lock keeps out every other Deskwand, superuser or not.
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        error = errno == EWOULDBLOCK ? EBUSY : errno;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno == EWOULDBLOCK ? EBUSY : errno;
         ::close(fd);
-        host.MessageBox(owner, FormatError(resources::IDS_ERR_OPENSERIAL, error));
-        return kInvalidSerial;
-    }
-    if (fd < 0) {
-        host.MessageBox(owner, FormatError(resources::IDS_ERR_OPENSERIAL, error));
-        return kInvalidSerial;
+        return refuse(error);
     }
     ::ioctl(fd, TIOCEXCL);
 
@@ -96,35 +108,21 @@ SerialResult ReadSerialByte(int fd) {
 }
 
 SerialResult WriteSerial(int fd, const std::uint8_t* bytes, std::size_t count) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(kSerialWriteMsPerByte) * count;
     SerialResult result{};
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd, bytes + done, count - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
+    for (;;) {
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n >= 0) {
+            result.ok = true;
+            result.count = static_cast<std::size_t>(n);
+        } else if (errno == EINTR) {
             continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            result.ok = true;
+        } else {
             result.error = errno;
-            return result;
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
-            break;  // timed out: counts as written
-        }
-        pollfd ready{fd, POLLOUT, 0};
-        ::poll(&ready, 1, static_cast<int>(left));
+        return result;
     }
-    result.ok = true;
-    result.count = done;
-    return result;
 }
 
 void CloseSerialPort(int fd) {

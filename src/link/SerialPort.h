@@ -13,13 +13,19 @@ class Window;
 // (a file descriptor; kInvalidSerial when closed).
 constexpr int kInvalidSerial = -1;
 
-// A write gives up after this many milliseconds a byte.
+// A write that the port has not taken after this many milliseconds a byte
+// has failed.
 constexpr int kSerialWriteMsPerByte = 20;
+// Output that waits for the port; a write beyond it fails the same way.
+constexpr std::size_t kSerialMaxWaitingBytes = 64 * 1024;
+// Bytes read and handed on per tick or readiness, so that a flood lets the
+// event loop run between slices.
+constexpr int kSerialReadSlice = 32;
 
 struct SerialResult {
     bool ok = false;
     int error = 0;          // errno when !ok
-    std::size_t count = 0;  // bytes read (0 or 1)
+    std::size_t count = 0;  // bytes read (0 or 1), or written
     std::uint8_t byte = 0;  // the byte read, when count is 1
 };
 
@@ -29,15 +35,17 @@ std::string SerialDevicePath(const std::string& portText);
 
 // Opens the port for this program alone and configures it: non-blocking,
 // the line discipline raw so that every byte passes unchanged, CTS/RTS flow
-// control on, speed and framing left as they are. On failure shows message
-// 9004 (with errno) or 9006 through host and returns kInvalidSerial.
+// control on, speed and framing left as they are. Only a terminal device
+// is opened; anything else is refused with ENOTTY before anything is
+// written to it. On failure shows message 9004 (with errno) or 9006
+// through host and returns kInvalidSerial.
 int OpenSerialPort(const std::string& portText, ui::Host& host, ui::Window* owner);
 
 // One byte at most, never waiting.
 SerialResult ReadSerialByte(int fd);
 
-// All the bytes, giving up after 20 ms a byte; a write that runs out of time
-// counts as done, however much of it went out.
+// One write call that never waits: count tells how many bytes the port
+// took (0 when it takes none now).
 SerialResult WriteSerial(int fd, const std::uint8_t* bytes, std::size_t count);
 
 void CloseSerialPort(int fd);

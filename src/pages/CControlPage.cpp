@@ -51,6 +51,7 @@ void CControlPage::RefreshStatus() {
     if (!changed) {
         return;
     }
+    m_pOwner->BeginFrames();
     if (word != m_dwStatus) {
         m_dwStatus = word;
         m_pOwner->SendStatusWord(m_dwStatus);
@@ -63,15 +64,20 @@ void CControlPage::RefreshStatus() {
         m_bClearNotes = 0;
         m_pOwner->SendNotesText(std::string());
     }
+    m_pOwner->EndFrames();
+    // Last, after every frame: the handheld's answer never waits for the
+    // page's own controls, whose paint the host does after this handler.
     UpdateControls();
 }
 
 void CControlPage::SendFullState() {
+    m_pOwner->BeginFrames();
     m_pOwner->SendCapabilities(m_dwCapabilities);
     m_pOwner->SendKeyMap(m_keyMap);
     m_pOwner->SendStatusWord(m_dwStatus);
     m_pOwner->SendStatusText(m_strStatus);
     m_pOwner->SendNotesText(std::string());
+    m_pOwner->EndFrames();
 }
 
 void CControlPage::SendNotesText(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "automation/AutomationError.h"
 #include "link/Frame.h"
 #include "pages/ActionList.h"
 #include "pages/IPageOwner.h"
@@ -51,6 +52,16 @@ protected:
     // Adds an action to the list, with its name from the string table.
     void AddAction(std::uint8_t code, int nameId);
     void AddActions(std::span<const ActionDef> actions);
+    // Runs a page action; a failed automation call ends it and is shown to
+    // the user in an error box, and the page goes on.
+    template <class Action>
+    void Guarded(Action action) {
+        try {
+            action();
+        } catch (const automation::AutomationError& error) {
+            m_pOwner->MainWindow().MessageBox(error.Description());
+        }
+    }
 
     IPageOwner* m_pOwner;
     std::string m_strShortName;

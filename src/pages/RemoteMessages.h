@@ -4,8 +4,13 @@
 
 #include "ui/Message.h"
 
-// Messages that the Setup page posts to the main window.
+// Messages between the program's own windows, always posted.
 
+// To a player page from its player window or event sink: the playlists or a
+// disc changed, so the page refills its playlist list. wParam, lParam: 0.
+inline constexpr std::uint32_t WM_PLAYLISTSCHANGED = ui::WM_USER + 1;
+
+// From the Setup page to the main window:
 // wParam: page index 0..2; lParam: non-zero gives the page a tab, zero takes
 // it away.
 inline constexpr std::uint32_t WM_ACTIVATEPAGE = ui::WM_USER + 2;

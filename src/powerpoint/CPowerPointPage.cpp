@@ -14,7 +14,11 @@ using namespace resources;
 namespace {
 
 constexpr const char* kProgId = "Powerpoint.Application";
-constexpr const char* kFileFilter = "PowerPoint Files (*.ppt)|*.ppt|All Files (*.*)|*.*||";
+// The first entry shows both office suites' presentations, so a user's files
+// are visible without choosing "All Files".
+constexpr const char* kFileFilter =
+    "PowerPoint and OpenDocument Presentations (*.ppt;*.pptx;*.odp)|*.ppt;*.pptx;*.odp|"
+    "All Files (*.*)|*.*||";
 constexpr const char* kDefaultExtension = ".ppt";
 
 // Status word bits, one per page control.
@@ -146,25 +150,20 @@ void CPowerPointPage::SendNextNotesPiece() {
 
 // ---- commands ---------------------------------------------------------------
 
-template <class Action>
-void CPowerPointPage::Guarded(Action action) {
-    try {
-        action();
-    } catch (const automation::AutomationError& error) {
-        m_pOwner->MainWindow().MessageBox(error.Description());
-    }
-}
-
 void CPowerPointPage::OnOpenFile() {
     ui::Dialog& mainWindow = m_pOwner->MainWindow();
     const std::optional<std::string> path = mainWindow.GetDesktop()->GetHost().GetOpenFileName(
         &mainWindow, kFileFilter, kDefaultExtension);
-    if (!path) {
-        return;
+    if (path) {
+        OpenPresentation(*path);
     }
+}
+
+void CPowerPointPage::OpenPresentation(const std::string& path) {
+    ui::Dialog& mainWindow = m_pOwner->MainWindow();
     CWaitDlg wait(&mainWindow);
     wait.SetText(FormatString(IDS_WAIT_STARTING, m_strShortName.c_str()));
-    m_strPresentation = *path;
+    m_strPresentation = path;
     if (m_PPApp.IsNull()) {
         m_PPApp.Attach(m_pOwner->Automation().Create(kProgId));
         if (m_PPApp.IsNull()) {

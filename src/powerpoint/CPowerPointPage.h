@@ -34,6 +34,9 @@ public:
 
     // Button handlers; each shows an automation failure in an error box.
     void OnOpenFile();
+    // What "Open File..." does once a file is chosen: keeps the path and
+    // starts PowerPoint if it does not run yet.
+    void OpenPresentation(const std::string& path);
     void OnStart();
     void OnPause();
     void OnRestart();
@@ -58,9 +61,6 @@ private:
     // The show command on window 1 and its view, when a show runs; then the poll.
     template <class Command>
     void ShowCommand(Command command);
-    // Runs an action; a failed automation call ends it and is shown to the user.
-    template <class Action>
-    void Guarded(Action action);
     void ActOnCode(std::uint8_t code);
 
     CPPApplication m_PPApp;

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "LinkFixture.h"
 #include "link/CListenSocket.h"
 #include "link/SerialPort.h"
 #include "resources/ResourceIds.h"
+#include "support/TempFolder.h"
 #include "ui/Button.h"
 
 using namespace resources;
@@ -45,6 +48,7 @@ public:
     // Ports that other programs hold.
     std::vector<int> held;
     std::unique_ptr<fixtures::ForeignListener> foreign;
+    fixtures::TempFolder folder;
 };
 
 // A Connect that cannot open its port: the message, and nothing else
@@ -108,6 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
                                       return t.pty.SlavePath();
                                   },
                                   "Error opening serial port: " + std::to_string(EBUSY)},
+                      // Only a terminal is a serial port.
+                      OpenFailure{"SerialPortIsARegularFile", 0,
+                                  [](ConnectTest& t) {
+                                      const auto file = t.folder.File("COM5");
+                                      std::ofstream(file) << "text";
+                                      return file.string();
+                                  },
+                                  "Error opening serial port: " + std::to_string(ENOTTY)},
+                      OpenFailure{"SerialPortIsDevNull", 0, PortText("null"),
+                                  "Error opening serial port: " + std::to_string(ENOTTY)},
                       OpenFailure{"NetPortInUse", 1,
                                   [](ConnectTest& t) {
                                       t.foreign = std::make_unique<fixtures::ForeignListener>();
@@ -125,6 +139,25 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailure{"TrailingLetters", 1, PortText("6363x"), kOpenIp},
                       OpenFailure{"SpaceBetweenDigits", 1, PortText("63 63"), kOpenIp}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConnectTest, AFileNamedAsSerialPortIsNeverWrittenTo) {
+    // With a page shown, an open port would get its full state at once, and
+    // its bytes would be taken as keys.
+    std::string text = "ZEB";
+    text += '\0';
+    text += "\x01 the first bytes of a document\n";
+    const auto file = folder.File("ttyS0");
+    std::ofstream(file, std::ios::binary) << text;
+    Show(2);
+    TakeJournal();
+    Connect(0, file.string());
+    loop.Advance(500);
+    EXPECT_FALSE(LinkOpen());
+    EXPECT_EQ(TakeJournal(),
+              std::vector<std::string>{"box Error opening serial port: " + std::to_string(ENOTTY)});
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+}
 
 // Port texts that name a usable port, with what may stand around the digits.
 TEST_F(ConnectTest, NetPortTextsAroundTheDigits) {
@@ -188,9 +221,13 @@ TEST_P(OpenTest, LocksThePanelSendsTheShownPageAndPolls) {
     }
     TakeJournal();
     const int loopsBefore = loop.NestedLoopCount();
+    EXPECT_EQ(dlg->GetWindowText(), "Deskwand");
     c.kind == 0 ? ConnectSerial() : ConnectNet();
     EXPECT_TRUE(host.messageBoxes.empty());
     ASSERT_TRUE(LinkOpen());
+    EXPECT_EQ(dlg->GetWindowText(), c.kind == 0
+                                        ? "Deskwand - " + pty.SlavePath() + " open"
+                                        : "Deskwand - listening on port " + std::to_string(port));
     EXPECT_EQ(host.disabledControls,
               (std::vector<int>{IDC_LINKKIND, IDC_COMPORT, IDC_IPPORT, IDC_CONNECT}));
     EXPECT_EQ(painted, std::vector<std::string>{"Wait... Connecting."});

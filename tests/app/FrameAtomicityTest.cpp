@@ -26,6 +26,37 @@ TEST(FrameQueue, AFrameSentWhileAnotherIsWrittenFollowsIt) {
     EXPECT_FALSE(queue.Writing());
 }
 
+TEST(FrameQueue, AFrameForAnotherLinkIsNotHeldUpAndWaitingFramesAreBounded) {
+    // While a frame of link 1 is written (a box is up inside its write),
+    // link 2's frames go at once; link 1's wait, up to the bound.
+    FrameQueue queue;
+    std::vector<std::pair<std::uint64_t, std::uint8_t>> written;
+    std::size_t queuedOfLink1 = 0;
+    bool droppedPastTheBound = false;
+    const FrameQueue::Writer write = [&](const FrameQueue::Frame& frame) {
+        written.emplace_back(frame.link, frame.payload[0]);
+        if (frame.link == 1 && frame.payload[0] == 1) {
+            queue.Send({wire::FrameType::StatusWord, {2}, 2}, write);
+            const std::vector<std::uint8_t> big(1000, 9);
+            while (queue.Send({wire::FrameType::NotesText, big, 1}, write)) {
+                ++queuedOfLink1;
+            }
+            droppedPastTheBound = true;
+            queue.Send({wire::FrameType::StatusWord, {3}, 2}, write);
+        }
+    };
+    queue.Send({wire::FrameType::StatusWord, {1}, 1}, write);
+    ASSERT_TRUE(droppedPastTheBound);
+    EXPECT_EQ(queuedOfLink1, FrameQueue::kMaxWaitingBytes / (wire::kHeaderSize + 1000));
+    ASSERT_EQ(written.size(), 3 + queuedOfLink1);
+    EXPECT_EQ(written[0], std::make_pair(std::uint64_t{1}, std::uint8_t{1}));
+    EXPECT_EQ(written[1], std::make_pair(std::uint64_t{2}, std::uint8_t{2})) << "not held up";
+    EXPECT_EQ(written[2], std::make_pair(std::uint64_t{2}, std::uint8_t{3}));
+    EXPECT_EQ(written.back(), std::make_pair(std::uint64_t{1}, std::uint8_t{9}));
+    EXPECT_FALSE(queue.Writing());
+    EXPECT_EQ(queue.Waiting(), 0u);
+}
+
 TEST(FrameQueue, AFailureThatEscapesDropsWhatWaitedAndLeavesTheQueueUsable) {
     FrameQueue queue;
     std::vector<std::uint8_t> written;

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "link/CListenSocket.h"
@@ -132,13 +133,22 @@ void LinkTest::ConnectNet() {
     Connect(1, std::to_string(port));
 }
 
+void LinkTest::ConnectSerialOnITunes() {
+    EXPECT_FALSE(pty.SlavePath().empty());
+    OpenWithPages();
+    Show(2);
+    ConnectSerial();
+    pty.Receive(kRecordingFullStateBytes);
+    TakeJournal();
+}
+
 const CLinkSocket* LinkTest::Client() const {
     return dlg->ListenSocket() != nullptr ? dlg->ListenSocket()->Client() : nullptr;
 }
 
-std::unique_ptr<LoopbackClient> LinkTest::Handheld(const std::string& from) {
+std::unique_ptr<LoopbackClient> LinkTest::Handheld(const std::string& from, int receiveBuffer) {
     const CLinkSocket* before = Client();
-    auto client = std::make_unique<LoopbackClient>(port, from);
+    auto client = std::make_unique<LoopbackClient>(port, from, receiveBuffer);
     EXPECT_TRUE(client->Connected()) << from;
     EXPECT_TRUE(PollUntil([&] { return Client() != nullptr && Client() != before; }))
         << "not accepted: " << from;
@@ -153,7 +163,9 @@ std::vector<std::string> LinkTest::AskFullState(LoopbackClient& handheld, int in
 }
 
 bool LinkTest::PollUntil(const std::function<bool()>& done) {
-    for (int round = 0; round < 300 && !done(); ++round) {
+    // By the clock, not by rounds: a burst comes in many small slices.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!done() && std::chrono::steady_clock::now() < end) {
         loop.PollIo(10);
     }
     return done();

@@ -48,15 +48,21 @@ protected:
     // Connects to the pseudo-terminal's slave, or to a free port.
     void ConnectSerial() { Connect(0, pty.SlavePath()); }
     void ConnectNet();
+    // Opens the window with recording pages, shows the iTunes page and
+    // connects the serial link; the full state it sent is read and the
+    // journal cleared. The caller asserts LinkOpen().
+    void ConnectSerialOnITunes();
     bool LinkOpen() const { return dlg->SerialHandle() >= 0 || dlg->ListenSocket() != nullptr; }
     const CLinkSocket* Client() const;
 
-    // A handheld connecting over loopback, once the link has accepted it.
-    std::unique_ptr<LoopbackClient> Handheld(const std::string& from = "127.0.0.1");
+    // A handheld connecting over loopback, once the link has accepted it
+    // (receiveBuffer: see LoopbackClient).
+    std::unique_ptr<LoopbackClient> Handheld(const std::string& from = "127.0.0.1",
+                                             int receiveBuffer = 0);
     // The handheld sends 0 and gets the shown page's full state: the frames
     // it received, as DecodeFrames tells them.
     std::vector<std::string> AskFullState(LoopbackClient& handheld, int index = 2);
-    // Lets the loop see its descriptors until done() holds (at most ~3 s).
+    // Lets the loop see its descriptors until done() holds (at most 3 s).
     bool PollUntil(const std::function<bool()>& done);
     // One tick of the poll timer.
     void Tick() { loop.FireTimer(*dlg, CRemoteDlg::kPollTimer); }

@@ -1,7 +1,8 @@
 // A connection closed while one of its own handlers is still on the stack
-// (inside a message box or a waiting write) is destroyed only after that
-// handler has returned. Run under AddressSanitizer or valgrind to see the
-// difference; without deferral these read freed memory.
+// (inside a message box) is destroyed only after that handler has returned,
+// and one that goes while its output waits takes that output with it. Run
+// under AddressSanitizer or valgrind to see the difference; without
+// deferral these read freed memory.
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,21 @@ protected:
         return client;
     }
 
-    // More than the loopback connection can hold while nobody reads.
+    // More than the loopback connection can hold while nobody reads, less
+    // than the output's bound: the rest waits.
     bool WriteMuchToTheClient() {
-        const std::string bytes(16 << 20, 'z');
-        return owner.Client()->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                     bytes.size());
+        const std::string bytes(CLinkSocket::kMaxWaitingBytes / 4, 'z');
+        for (int i = 0; i < 1000 && owner.Client()->WaitingBytes() == 0; ++i) {
+            if (!owner.Client()->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                       bytes.size())) {
+                return false;
+            }
+        }
+        return owner.Client()->WaitingBytes() > 0;
     }
+    // Past every write's time bound: a waiting output that was left behind
+    // would fail now.
+    void PastTheWriteBound() { owner.loop.Advance(2 * CLinkSocket::kMaxWriteWaitMs); }
 
     LinkTestOwner owner;
     std::unique_ptr<LoopbackClient> first;
@@ -58,39 +68,40 @@ TEST_F(DeferredReleaseTest, ANewConnectionAcceptedDuringAMessageBoxOfAByteHandle
     EXPECT_TRUE(owner.PollUntil([&] { return owner.Received() == "AC"; }));
 }
 
-TEST_F(DeferredReleaseTest, AnXArrivingDuringAWaitingWrite) {
-    owner.loop.QueueNestedAction([&] { first->Send("X"); });
-    const std::int64_t start = owner.loop.NowMs();
-    EXPECT_TRUE(WriteMuchToTheClient()) << "a connection that ended is not a failed send";
-    EXPECT_LT(owner.loop.NowMs() - start, CLinkSocket::kMinWriteWaitMs);
-    EXPECT_EQ(owner.Client(), nullptr);
+TEST_F(DeferredReleaseTest, AnXArrivingWhileOutputWaits) {
+    ASSERT_TRUE(WriteMuchToTheClient());
+    ASSERT_TRUE(first->Send("X"));
+    ASSERT_TRUE(owner.PollUntil([&] { return owner.Client() == nullptr; }));
     EXPECT_EQ(owner.Received(), "X");
-    EXPECT_TRUE(owner.host.messageBoxes.empty());
+    EXPECT_EQ(owner.loop.WatchCount(), 1) << "the listening socket alone";
+    PastTheWriteBound();
+    EXPECT_TRUE(owner.host.messageBoxes.empty()) << "the output went with the connection";
 }
 
-TEST_F(DeferredReleaseTest, ANewConnectionDuringAWriteMadeFromAByteHandler) {
+TEST_F(DeferredReleaseTest, ANewConnectionWhileTheOldOnesOutputWaits) {
     bool written = false;
     owner.onByte = [&](std::uint8_t byte) {
         if (byte == 'S') {
-            owner.loop.QueueNestedAction(
-                [&] { second = std::make_unique<LoopbackClient>(owner.Port(), "127.0.0.1"); });
             written = WriteMuchToTheClient();
         }
     };
-    ASSERT_TRUE(first->Send("ST"));
-    ASSERT_TRUE(owner.PollUntil([&] { return second != nullptr && owner.Client() != nullptr; }));
-    owner.loop.PollIo(20);
-    EXPECT_TRUE(written);
-    EXPECT_EQ(owner.Received(), "S");
+    ASSERT_TRUE(first->Send("S"));
+    ASSERT_TRUE(owner.PollUntil([&] { return written; }));
+    second = Connect();
+    EXPECT_TRUE(first->ClosedByPeer());
+    PastTheWriteBound();
+    EXPECT_TRUE(owner.writeErrors.empty());
     ASSERT_TRUE(second->Send("U"));
     EXPECT_TRUE(owner.PollUntil([&] { return owner.Received() == "SU"; }));
 }
 
-TEST_F(DeferredReleaseTest, TheLinkClosedDuringAWaitingWrite) {
-    owner.loop.QueueNestedAction([&] { owner.listen.reset(); });
-    EXPECT_TRUE(WriteMuchToTheClient());
+TEST_F(DeferredReleaseTest, TheLinkClosedWhileOutputWaits) {
+    ASSERT_TRUE(WriteMuchToTheClient());
+    owner.listen.reset();
     EXPECT_EQ(owner.loop.WatchCount(), 0);
     EXPECT_TRUE(first->ClosedByPeer());
+    PastTheWriteBound();
+    EXPECT_TRUE(owner.host.messageBoxes.empty());
 }
 
 TEST_F(DeferredReleaseTest, TheLinkClosedWhileAByteIsHandled) {

@@ -1,5 +1,7 @@
 #include "link/LinkTestOwner.h"
 
+#include <chrono>
+
 #include "link/ErrorText.h"
 #include "link/NetworkLink.h"
 #include "resources/ResourceIds.h"
@@ -25,13 +27,20 @@ void LinkTestOwner::ReportNetReadError(int errorCode) {
     host.MessageBox(&window, FormatError(resources::IDS_ERR_READNET, errorCode));
 }
 
+void LinkTestOwner::ReportNetWriteError(int errorCode) {
+    writeErrors.push_back(errorCode);
+    host.MessageBox(&window, FormatError(resources::IDS_ERR_WRITENET, errorCode));
+}
+
 bool LinkTestOwner::Listen() {
     listen = OpenNetworkLink(*this, 0);
     return listen != nullptr;
 }
 
 bool LinkTestOwner::PollUntil(const std::function<bool()>& done) {
-    for (int round = 0; round < 300 && !done(); ++round) {
+    // By the clock, not by rounds: a burst comes in many small slices.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!done() && std::chrono::steady_clock::now() < end) {
         loop.PollIo(10);
     }
     return done();

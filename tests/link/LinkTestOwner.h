@@ -24,6 +24,7 @@ public:
 
     void OnNetByte(std::uint8_t byte) override;
     void ReportNetReadError(int errorCode) override;
+    void ReportNetWriteError(int errorCode) override;
     ui::Desktop& LinkDesktop() override { return desktop; }
     ui::Dialog& MainWindow() override { return window; }
     SettingsStore& Settings() override { return settings; }
@@ -33,7 +34,7 @@ public:
     std::uint16_t Port() const { return listen ? listen->LocalPort() : 0; }
     CLinkSocket* Client() const { return listen ? listen->Client() : nullptr; }
 
-    // Polls the watched descriptors until done() holds, for at most ~3 s.
+    // Polls the watched descriptors until done() holds, for at most 3 s.
     bool PollUntil(const std::function<bool()>& done);
     // The bytes received so far, as text.
     std::string Received() const { return std::string(bytes.begin(), bytes.end()); }
@@ -47,6 +48,7 @@ public:
 
     std::vector<std::uint8_t> bytes;
     std::vector<int> readErrors;
+    std::vector<int> writeErrors;
     // Runs after each byte has been recorded, as the page's handler would.
     std::function<void(std::uint8_t)> onByte;
 };

@@ -1,6 +1,7 @@
 #include "link/LoopbackClient.h"
 
 #include <arpa/inet.h>
+#include <linux/tcp.h>  // the kernel's tcp_info: it counts data segments
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -75,6 +76,15 @@ bool LoopbackClient::ClosedByPeer(int timeoutMs) {
         }
     }
     return false;
+}
+
+unsigned LoopbackClient::DataSegmentsIn() const {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (m_fd < 0 || ::getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) {
+        return 0;
+    }
+    return info.tcpi_data_segs_in;
 }
 
 void LoopbackClient::Reset() {

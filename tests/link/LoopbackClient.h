@@ -21,6 +21,8 @@ public:
     std::string Receive(std::size_t count, int timeoutMs = 2000);
     // True once the other side has closed (end of stream or reset), within timeoutMs.
     bool ClosedByPeer(int timeoutMs = 2000);
+    // TCP segments with data that have arrived so far.
+    unsigned DataSegmentsIn() const;
     // Closes with a reset instead of an orderly close.
     void Reset();
     void Close();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -112,32 +113,34 @@ TEST_F(NetworkLinkTest, AReceiveErrorShows9008AndCountsAsX) {
     EXPECT_EQ(owner.loop.WatchCount(), 1);  // the listening socket alone
 }
 
-TEST_F(NetworkLinkTest, MoreThanOneBufferIsHandedOnInOrderOverSeveralNotifications) {
+TEST_F(NetworkLinkTest, ABurstIsHandedOnInOrderInSlicesWithTheLoopRunningBetween) {
     auto client = Connect();
     const std::string sent = Pattern(3 * 4096 + 123);
     ASSERT_TRUE(client->Send(sent));
     int notifications = 0;
-    for (int round = 0; round < 300 && owner.bytes.size() < sent.size(); ++round) {
+    for (int round = 0; round < 5000 && owner.bytes.size() < sent.size(); ++round) {
         const std::size_t before = owner.bytes.size();
         owner.loop.PollIo(10);
         const std::size_t batch = owner.bytes.size() - before;
-        EXPECT_LE(batch, 4096u) << "one notification, one receive";
+        EXPECT_LE(batch, CLinkSocket::kReceiveSlice) << "one readiness, one slice";
         notifications += batch > 0 ? 1 : 0;
     }
     EXPECT_EQ(owner.Received(), sent);
-    EXPECT_GE(notifications, 4);
+    EXPECT_GE(notifications, static_cast<int>(sent.size() / CLinkSocket::kReceiveSlice));
 }
 
-TEST_F(NetworkLinkTest, APeerThatClosesWithoutXKeepsItsConnection) {
+TEST_F(NetworkLinkTest, APeerThatClosesWithoutXIsReleasedAtOnceAndQuietly) {
     auto client = Connect();
-    CLinkSocket* link = owner.Client();
+    ASSERT_TRUE(client->Send("AB"));
     client->Close();
-    for (int round = 0; round < 20; ++round) {
-        owner.loop.PollIo(5);
-    }
-    EXPECT_EQ(owner.Client(), link);
-    EXPECT_TRUE(owner.bytes.empty());
-    EXPECT_EQ(owner.loop.WatchCount(), 1) << "a closed stream is no longer watched";
+    ASSERT_TRUE(owner.PollUntil([&] { return owner.Client() == nullptr; }));
+    EXPECT_EQ(owner.Received(), "AB") << "what came before the close, and no 'X'";
+    EXPECT_TRUE(owner.host.messageBoxes.empty());
+    EXPECT_EQ(owner.loop.WatchCount(), 1) << "the listening socket alone";
+
+    auto next = Connect();
+    ASSERT_TRUE(next->Send("C"));
+    EXPECT_TRUE(owner.PollUntil([&] { return owner.Received() == "ABC"; }));
 }
 
 TEST_F(NetworkLinkTest, WritesReachTheClientAndAReleasedOutputSendsNothing) {
@@ -151,67 +154,112 @@ TEST_F(NetworkLinkTest, WritesReachTheClientAndAReleasedOutputSendsNothing) {
     EXPECT_EQ(client->Receive(1, 100), "");
 }
 
-TEST_F(NetworkLinkTest, AWriteLargerThanTheBuffersWaitsWhileTheLoopRuns) {
-    auto client = Connect(4096);
-    const std::string sent = Pattern(8 << 20);
-    std::string got;
-    std::thread reader([&] { got = client->Receive(sent.size(), 5000); });
-    const bool written =
-        owner.Client()->Write(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size());
-    reader.join();
-    EXPECT_TRUE(written);
-    EXPECT_TRUE(got == sent) << "received " << got.size() << " of " << sent.size() << " bytes";
-    EXPECT_GT(owner.loop.NestedLoopCount(), 0);
-}
-
-TEST_F(NetworkLinkTest, APeerThatStopsReadingEndsTheWriteWithinItsBound) {
+TEST_F(NetworkLinkTest, AWriteTheSocketCannotTakeAtOnceGoesOutAsTheLoopRuns) {
     auto client = Connect(4096);
     CLinkSocket* link = owner.Client();
-    const std::string chunk = Pattern(100);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(chunk.data());
-    bool written = true;
-    std::int64_t waited = 0;
-    for (int i = 0; i < 200000 && written; ++i) {
-        const std::int64_t start = owner.loop.NowMs();
-        written = link->Write(bytes, chunk.size());
-        waited = owner.loop.NowMs() - start;
+    // Writes until the socket takes no more, so that the last one waits.
+    const std::string chunk = Pattern(CLinkSocket::kMaxWaitingBytes / 4);
+    std::string sent;
+    for (int i = 0; i < 1000 && link->WaitingBytes() == 0; ++i) {
+        ASSERT_TRUE(link->Write(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size()));
+        sent += chunk;
     }
-    ASSERT_FALSE(written);
-    EXPECT_EQ(link->LastError(), ETIMEDOUT);
-    EXPECT_GE(waited, CLinkSocket::kMinWriteWaitMs);
-    EXPECT_LE(waited, CLinkSocket::kMinWriteWaitMs + 10);
-    EXPECT_FALSE(link->HasOutput());
-    EXPECT_EQ(owner.Client(), link) << "the connection stays";
+    ASSERT_GT(link->WaitingBytes(), 0u);
+    EXPECT_EQ(owner.loop.NestedLoopCount(), 0) << "the writes returned without waiting";
+    EXPECT_EQ(owner.loop.NowMs(), 0);
 
-    const std::int64_t start = owner.loop.NowMs();
-    EXPECT_TRUE(link->Write(bytes, chunk.size()));
-    EXPECT_EQ(owner.loop.NowMs(), start) << "a released output does not wait";
+    std::string got;
+    std::thread reader([&] { got = client->Receive(sent.size(), 5000); });
+    owner.PollUntil([&] { return link->WaitingBytes() == 0; });
+    reader.join();
+    EXPECT_TRUE(got == sent) << "received " << got.size() << " of " << sent.size() << " bytes";
+    EXPECT_EQ(owner.loop.WatchCount(), 2) << "no write watch once everything is out";
+}
+
+// A handheld that stops reading: what it does not take waits, bounded, and
+// the connection is closed once a write has waited its time or the output
+// would pass its bound. The loop never waits for it.
+struct SlowReaderCase {
+    const char* name;
+    // After the socket's buffers are full: what makes the write fail.
+    std::function<void(LinkTestOwner&, CLinkSocket&)> then;
+    bool failsInTheWrite;
+};
+
+TEST_F(NetworkLinkTest, APeerThatStopsReadingIsClosedWithinTheWriteBound) {
+    const SlowReaderCase cases[] = {
+        {"time bound",
+         [](LinkTestOwner& o, CLinkSocket&) {
+             o.loop.Advance(CLinkSocket::kMinWriteWaitMs - 1);
+             EXPECT_TRUE(o.writeErrors.empty()) << "not yet";
+             o.loop.Advance(1);
+         },
+         false},
+        {"queue bound",
+         [](LinkTestOwner&, CLinkSocket& link) {
+             const std::string more = Pattern(CLinkSocket::kMaxWaitingBytes);
+             EXPECT_FALSE(
+                 link.Write(reinterpret_cast<const std::uint8_t*>(more.data()), more.size()));
+         },
+         true},
+    };
+    for (const SlowReaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.host.messageBoxes.clear();
+        owner.writeErrors.clear();
+        auto client = Connect(4096);
+        CLinkSocket* link = owner.Client();
+        const std::string chunk = Pattern(100);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(chunk.data());
+        for (int i = 0; i < 100000 && link->WaitingBytes() == 0; ++i) {
+            ASSERT_TRUE(link->Write(bytes, chunk.size()));
+        }
+        ASSERT_GT(link->WaitingBytes(), 0u);
+        c.then(owner, *link);
+
+        EXPECT_EQ(link->LastError(), ETIMEDOUT);
+        EXPECT_FALSE(link->HasOutput());
+        EXPECT_EQ(owner.Client(), nullptr) << "closed, not kept open";
+        EXPECT_TRUE(client->ClosedByPeer());
+        EXPECT_EQ(owner.writeErrors,
+                  c.failsInTheWrite ? std::vector<int>{} : std::vector<int>{ETIMEDOUT});
+        EXPECT_LE(owner.host.messageBoxes.size(), 1u);
+        EXPECT_EQ(owner.loop.NestedLoopCount(), 0);
+        EXPECT_EQ(owner.loop.WatchCount(), 1) << "the listening socket alone";
+    }
 }
 
 TEST_F(NetworkLinkTest, AWriteToAVanishedPeerFailsWithoutKillingTheProcess) {
     // Neither end is read: the writes are what find it (a SIGPIPE would end
-    // the test here).
+    // the test here). A peer that closed is no failure: its output just ends.
     struct Case {
         const char* name;
         bool reset;
-        std::vector<int> errors;
+        std::vector<int> errors;  // none: the writes do not fail
     };
-    const Case cases[] = {{"closed", false, {EPIPE}}, {"reset", true, {ECONNRESET, EPIPE}}};
+    const Case cases[] = {{"closed", false, {}}, {"reset", true, {ECONNRESET, EPIPE}}};
     for (const Case& c : cases) {
         auto client = Connect();
         CLinkSocket* link = owner.Client();
         c.reset ? client->Reset() : client->Close();
         const std::string chunk = Pattern(1000);
         bool written = true;
-        for (int i = 0; i < 100 && written; ++i) {
+        for (int i = 0; i < 100 && written && link->HasOutput(); ++i) {
             written =
                 link->Write(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size());
             ::usleep(1000);
         }
-        EXPECT_FALSE(written) << c.name;
-        EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), link->LastError()), c.errors.end())
-            << c.name << ": " << link->LastError();
+        EXPECT_FALSE(link->HasOutput()) << c.name;
+        EXPECT_EQ(written, c.errors.empty()) << c.name;
+        if (c.errors.empty()) {
+            EXPECT_EQ(link->LastError(), 0) << c.name;
+        } else {
+            EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), link->LastError()),
+                      c.errors.end())
+                << c.name << ": " << link->LastError();
+        }
     }
+    EXPECT_TRUE(owner.host.messageBoxes.empty());
 }
 
 TEST_F(NetworkLinkTest, AnyBurstAndAnyDropLeaveTheListeningSocketWorking) {

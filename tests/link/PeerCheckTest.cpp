@@ -33,6 +33,18 @@ public:
         return client;
     }
 
+    // The stored list is exactly `expected` (null: no value at all).
+    void ExpectStored(const char* expected) const {
+        const auto& values = owner.settings.Values();
+        const auto stored = values.find({kSection, kAllowed});
+        if (expected == nullptr) {
+            EXPECT_EQ(stored, values.end());
+        } else {
+            ASSERT_NE(stored, values.end());
+            EXPECT_EQ(std::get<std::string>(stored->second), expected);
+        }
+    }
+
     LinkTestOwner owner;
 };
 
@@ -96,14 +108,7 @@ TEST_P(PeerCheckTest, ANewPeerReplacesTheCurrentConnectionOnlyWhenAllowed) {
         ASSERT_TRUE(current->Send("C"));
         EXPECT_TRUE(owner.PollUntil([&] { return owner.Received() == "AC"; }));
     }
-    const auto& values = owner.settings.Values();
-    const auto stored = values.find({kSection, kAllowed});
-    if (c.allowedAfter == nullptr) {
-        EXPECT_EQ(stored, values.end());
-    } else {
-        ASSERT_NE(stored, values.end());
-        EXPECT_EQ(std::get<std::string>(stored->second), c.allowedAfter);
-    }
+    ExpectStored(c.allowedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,6 +124,90 @@ INSTANTIATE_TEST_SUITE_P(
         PeerCase{"SimilarAddressIsNotAllowed", "127.0.0.2", "127.0.0.22", false, true, false,
                  "127.0.0.22"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ResetCase {
+    const char* name;
+    const char* from;
+    const char* allowedBefore;  // null: no value
+};
+
+void PrintTo(const ResetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ResetBeforeAcceptTest : public ::testing::TestWithParam<ResetCase>,
+                              public PeerCheckFixture {};
+
+// A connection reset while it waits to be accepted has no address to read:
+// it is closed unasked, whatever the list holds, and the handheld stays.
+TEST_P(ResetBeforeAcceptTest, IsClosedUnaskedAndTheCurrentConnectionStays) {
+    const ResetCase& c = GetParam();
+    if (c.allowedBefore != nullptr) {
+        owner.settings.WriteProfileString(kSection, kAllowed, c.allowedBefore);
+    }
+    auto current = ConnectFrom("127.0.0.1");
+    CLinkSocket* currentLink = owner.Client();
+    ASSERT_NE(currentLink, nullptr);
+
+    LoopbackClient peer(owner.Port(), c.from);
+    ASSERT_TRUE(peer.Connected());
+    peer.Reset();  // the connection sits in the queue, already reset
+    for (int i = 0; i < 20; ++i) {
+        owner.loop.PollIo(5);
+    }
+
+    EXPECT_TRUE(owner.host.questions.empty())
+        << (owner.host.questions.empty() ? "" : owner.host.questions[0]);
+    EXPECT_EQ(owner.Client(), currentLink);
+    ASSERT_TRUE(current->Send("C"));
+    EXPECT_TRUE(owner.PollUntil([&] { return owner.Received() == "C"; }));
+    ExpectStored(c.allowedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, ResetBeforeAcceptTest,
+    ::testing::Values(ResetCase{"Unknown", "127.0.0.2", nullptr},
+                      ResetCase{"Loopback", "127.0.0.1", nullptr},
+                      ResetCase{"UnspecifiedInTheList", "127.0.0.2", "0.0.0.0"},
+                      ResetCase{"UnspecifiedAmongOthers", "127.0.0.2", "10.1.2.3 0.0.0.0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A Yes that comes after the peer has gone changes nothing: no connection
+// replaced, nothing remembered.
+class VanishedPeerTest : public ::testing::TestWithParam<bool>, public PeerCheckFixture {};
+
+TEST_P(VanishedPeerTest, AYesForAPeerThatHasGoneKeepsTheCurrentConnection) {
+    const bool reset = GetParam();
+    auto current = ConnectFrom("127.0.0.1");
+    CLinkSocket* currentLink = owner.Client();
+    ASSERT_NE(currentLink, nullptr);
+    std::unique_ptr<LoopbackClient> peer;
+    owner.host.QueueYesNo(true);
+    owner.host.duringQuestion = [&] {
+        peer->Send("B");
+        if (reset) {
+            peer->Reset();
+        } else {
+            peer->Close();
+        }
+        // Time for the close to reach the held connection.
+        for (int i = 0; i < 10; ++i) {
+            owner.loop.PollIo(5);
+        }
+    };
+    peer = std::make_unique<LoopbackClient>(owner.Port(), "127.0.0.2");
+    ASSERT_TRUE(owner.PollUntil([&] { return !owner.host.questions.empty(); }));
+
+    EXPECT_EQ(owner.host.questions.size(), 1u);
+    EXPECT_EQ(owner.Client(), currentLink);
+    EXPECT_FALSE(current->ClosedByPeer(50));
+    ASSERT_TRUE(current->Send("C"));
+    EXPECT_TRUE(owner.PollUntil([&] { return owner.Received() == "C"; }));
+    ExpectStored(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, VanishedPeerTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Reset" : "Closed"; });
 
 class PeerQuestionTest : public ::testing::Test, public PeerCheckFixture {};
 

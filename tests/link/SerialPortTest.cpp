@@ -5,11 +5,17 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "link/SerialPort.h"
+#include "support/TempFolder.h"
 #include "ui/RecordingHost.h"
 
 namespace {
@@ -138,10 +144,28 @@ TEST_F(SerialPortTest, APortIsFreeAgainOnceClosed) {
     EXPECT_TRUE(host.messageBoxes.empty());
 }
 
-TEST_F(SerialPortTest, ADeviceWithoutLineSettingsOpensWithoutAMessage) {
-    const int fd = Open("/dev/null");
-    EXPECT_NE(fd, kInvalidSerial);
-    EXPECT_TRUE(host.messageBoxes.empty());
+TEST_F(SerialPortTest, OnlyATerminalIsOpenedAndNothingElseIsWrittenTo) {
+    fixtures::TempFolder folder;
+    const std::string text = "ZEB\nnot a port\n";
+    const std::filesystem::path file = folder.File("port.txt");
+    std::ofstream(file) << text;
+    const std::filesystem::path fifo = folder.File("port.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<const char*, std::string> cases[] = {
+        {"regular file", file.string()},
+        {"device that is not a terminal", "/dev/null"},
+        {"fifo", fifo.string()},
+        {"folder", folder.Path().string()},
+    };
+    for (const auto& [name, path] : cases) {
+        host.messageBoxes.clear();
+        EXPECT_EQ(Open(path), kInvalidSerial) << name;
+        EXPECT_EQ(host.messageBoxes,
+                  std::vector<std::string>{"Error opening serial port: " + std::to_string(ENOTTY)})
+            << name;
+    }
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
 }
 
 struct Framing {
@@ -230,17 +254,31 @@ TEST_F(SerialPortTest, AReadFailsOnceTheOtherSideHasGone) {
     EXPECT_EQ(r.error, EIO);
 }
 
-TEST_F(SerialPortTest, AWriteThatCannotGoOutEndsAsDone) {
+TEST_F(SerialPortTest, AWriteThatCannotGoOutTakesNothingAndDoesNotWait) {
     const int fd = Open(pty.SlavePath());
     ASSERT_NE(fd, kInvalidSerial);
-    // Fill the line while the handheld reads nothing.
+    // Fill the line while the handheld reads nothing. The kernel moves
+    // written bytes on to the other side a little later, which frees room
+    // again, so keep filling until a pause frees nothing more.
     const std::vector<std::uint8_t> block(4096, 'f');
-    while (::write(fd, block.data(), block.size()) > 0) {
+    bool settled = false;
+    for (int round = 0; round < 100 && !settled; ++round) {
+        std::size_t taken = 0;
+        for (std::size_t size = block.size(); size > 0; size /= 2) {
+            ssize_t n = 0;
+            while ((n = ::write(fd, block.data(), size)) > 0) {
+                taken += static_cast<std::size_t>(n);
+            }
+            ASSERT_EQ(errno, EAGAIN);
+        }
+        settled = round > 0 && taken == 0;
+        ::usleep(20000);
     }
-    ASSERT_EQ(errno, EAGAIN);
+    ASSERT_TRUE(settled) << "the line never filled";
     const std::uint8_t more[10] = {};
     const SerialResult r = WriteSerial(fd, more, sizeof more);
-    EXPECT_TRUE(r.ok) << "a write that runs out of time counts as written";
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.count, 0u);
 }
 
 TEST_F(SerialPortTest, AWriteFailureCarriesTheErrorCode) {

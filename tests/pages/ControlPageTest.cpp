@@ -95,12 +95,17 @@ TEST_P(RefreshStatusTest, SendsWhatDiffersAndRedrawsOnChange) {
         page.SetClearNotes();
     }
     page.polls.assign(c.polls.begin(), c.polls.end());
+    // The controls are redrawn only once the poll's frames are out, so that
+    // the handheld's answer never waits for the screen.
+    std::size_t framesAtUpdate = 0;
+    page.onUpdate = [&] { framesAtUpdate = owner.frames.size(); };
 
     for (std::size_t i = 0; i < c.polls.size(); ++i) {
         EXPECT_NO_THROW(page.RefreshStatus()) << "poll " << i;
     }
 
     EXPECT_EQ(Sent(owner), c.frames);
+    EXPECT_EQ(framesAtUpdate, c.frames.size()) << "redrawn before the last frame was sent";
     EXPECT_EQ(page.updates, c.updates);
     EXPECT_EQ(page.GetStatusWord(), c.word);
     EXPECT_EQ(page.GetStatusText(), c.text);

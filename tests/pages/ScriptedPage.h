@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "pages/CControlPage.h"
@@ -20,7 +21,12 @@ public:
 
     ScriptedPage(IPageOwner& owner);
 
-    void UpdateControls() override { ++updates; }
+    void UpdateControls() override {
+        ++updates;
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
     bool QueryStatus(std::uint32_t& word, std::string& text) override;
     void DescribeStatus(std::uint32_t& word, std::string& text) override;
 
@@ -31,6 +37,7 @@ public:
 
     std::deque<Poll> polls;  // an empty script answers "no change"
     int updates = 0;
+    std::function<void()> onUpdate;  // runs inside each UpdateControls
 
 private:
     Poll m_current;
