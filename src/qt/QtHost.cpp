@@ -3,13 +3,18 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <algorithm>
+#include <utility>
 
+#include "qt/AccessibleName.h"
 #include "qt/FileFilter.h"
 #include "qt/QtButtonMirror.h"
 #include "qt/QtComboMirror.h"
 #include "qt/QtDialogMirror.h"
 #include "qt/QtEditMirror.h"
+#include "qt/QtFrameMirror.h"
 #include "qt/QtKeyboard.h"
+#include "qt/QtPaintPacer.h"
 #include "qt/QtScreenMirror.h"
 #include "qt/QtStaticMirror.h"
 #include "qt/QtTabMirror.h"
@@ -24,9 +29,12 @@ const QString kCaption = QStringLiteral("Deskwand");
 
 }  // namespace
 
-QtHost::QtHost(QtEventLoop& loop) : m_loop(loop), m_keyboard(std::make_unique<QtKeyboard>(*this)) {
+QtHost::QtHost(QtEventLoop& loop)
+    : m_loop(loop),
+      m_keyboard(std::make_unique<QtKeyboard>(*this)),
+      m_pacer(std::make_unique<QtPaintPacer>([this] { ApplyDeferred(); })) {
     m_focusConnection = QObject::connect(qApp, &QApplication::focusChanged, qApp,
-                                         [this](QWidget*, QWidget* now) { FocusChanged(now); });
+                                         [this](QWidget*, QWidget* now) { FocusMoved(now); });
 }
 
 QtHost::~QtHost() {
@@ -41,6 +49,9 @@ std::unique_ptr<QtMirror> QtHost::MakeMirror(ui::Window& window) {
     QtMirror* parentMirror = MirrorOf(parent);
     if (window.Kind() == ui::WindowKind::Screen) {
         return std::make_unique<QtScreenMirror>(*this, static_cast<ui::Screen&>(window));
+    }
+    if (window.Kind() == ui::WindowKind::Frame) {
+        return std::make_unique<QtFrameMirror>(*this, static_cast<ui::FrameWindow&>(window));
     }
     if (window.Kind() == ui::WindowKind::Dialog) {
         auto& dialog = static_cast<ui::Dialog&>(window);
@@ -89,9 +100,13 @@ void QtHost::WindowCreated(ui::Window& window) {
         return;
     }
     QtMirror* made = mirror.get();
+    if (const QString name = AccessibleName::Of(window); !name.isEmpty() && made->Widget()) {
+        made->Widget()->setAccessibleName(name);
+    }
     m_windows[made->Widget()] = &window;
     m_mirrors[&window] = std::move(mirror);
     made->ApplyAll();
+    FollowTopWindow(made->Widget(), false);
 }
 
 void QtHost::WindowDestroyed(ui::Window& window) {
@@ -99,14 +114,58 @@ void QtHost::WindowDestroyed(ui::Window& window) {
     if (it == m_mirrors.end()) {
         return;
     }
-    m_windows.erase(it->second->Widget());
+    std::erase_if(m_deferred, [&window](const auto& change) { return change.first == &window; });
+    QWidget* widget = it->second->Widget();
+    const bool topLevel = widget != nullptr && widget->isWindow();
+    m_windows.erase(widget);
     m_mirrors.erase(it);
+    if (topLevel) {
+        m_boxes.Refresh(false);
+    }
 }
 
 void QtHost::WindowChanged(ui::Window& window, ui::Change change) {
+    // While the handheld's bytes keep coming, new texts and enabled states
+    // reach the widgets with the next paint: the answers to the handheld do
+    // not wait for them.
+    const bool deferrable = change == ui::Change::Text || change == ui::Change::Content ||
+                            change == ui::Change::Enabled;
+    if (deferrable && m_pacer->InputBusy()) {
+        const std::pair<ui::Window*, ui::Change> entry{&window, change};
+        if (std::find(m_deferred.begin(), m_deferred.end(), entry) == m_deferred.end()) {
+            m_deferred.push_back(entry);
+        }
+        m_pacer->Defer();
+        return;
+    }
+    ApplyChange(window, change);
+}
+
+void QtHost::ApplyDeferred() {
+    // Each shows the window's state of now, so the order does not matter.
+    for (const auto& [window, change] : std::exchange(m_deferred, {})) {
+        ApplyChange(*window, change);
+    }
+}
+
+void QtHost::ApplyChange(ui::Window& window, ui::Change change) {
     if (QtMirror* mirror = MirrorOf(&window)) {
         mirror->Apply(change);
+        if (change == ui::Change::Visible || change == ui::Change::ShowState ||
+            change == ui::Change::Activate) {
+            FollowTopWindow(mirror->Widget(), change == ui::Change::Activate);
+        }
     }
+}
+
+void QtHost::FollowTopWindow(QWidget* widget, bool broughtForward) {
+    if (widget == nullptr || !widget->isWindow()) {
+        return;
+    }
+    if (widget->isVisible() && !widget->isMinimized()) {
+        m_boxes.Shown(*widget);
+    }
+    m_boxes.Refresh(broughtForward);
 }
 
 QtMirror* QtHost::MirrorOf(const ui::Window* window) const {
@@ -138,7 +197,7 @@ ui::Window* QtHost::WindowAt(const QWidget* widget) const {
 void QtHost::Resync(const ui::Window::Handle& handle, ui::Change change) {
     auto anchor = handle.lock();
     if (anchor && *anchor != nullptr) {
-        WindowChanged(**anchor, change);
+        ApplyChange(**anchor, change);
     }
     UserActed();
 }
@@ -152,9 +211,7 @@ QWidget* QtHost::OwnerWidget(const ui::Window* owner) const {
     return widget != nullptr ? widget->window() : nullptr;
 }
 
-void QtHost::FocusChanged(QWidget* now) {
-    // The user moved the focus: the model follows. Focus on a dialog itself
-    // stays the widgets' business; the model's focus is on controls.
+void QtHost::FocusMoved(QWidget* now) {
     ui::Window* window = WindowAt(now);
     if (window == nullptr || window->Kind() == ui::WindowKind::Dialog || !window->Exists() ||
         window->HasFocus()) {
@@ -167,6 +224,7 @@ void QtHost::MessageBox(ui::Window* owner, const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, kCaption, QString::fromStdString(text), QMessageBox::Ok,
                     OwnerWidget(owner));
     box.setTextFormat(Qt::PlainText);
+    const BoxPlacement::OpenBox open(m_boxes, box, OwnerWidget(owner));
     box.exec();
 }
 
@@ -174,7 +232,9 @@ bool QtHost::AskYesNo(ui::Window* owner, const std::string& text) {
     QMessageBox box(QMessageBox::Question, kCaption, QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, OwnerWidget(owner));
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
+    // A stray Enter must not say yes to what the user has not read.
+    box.setDefaultButton(QMessageBox::No);
+    const BoxPlacement::OpenBox open(m_boxes, box, OwnerWidget(owner));
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -193,6 +253,7 @@ std::optional<std::string> QtHost::GetOpenFileName(ui::Window* owner, const std:
         dialog.setNameFilters(filters);
     }
     dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
+    const BoxPlacement::OpenBox open(m_boxes, dialog, OwnerWidget(owner));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -204,6 +265,8 @@ void QtHost::FlushPaint() {
     // Windows shown or changed by the running handler are painted now; the
     // hold keeps other handlers from running in the middle of this one.
     const QtEventLoop::Hold hold(m_loop);
+    const QtPaintPacer::PaintNow now(*m_pacer);
+    m_pacer->RunDeferred();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::ExcludeSocketNotifiers);
     for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -4,7 +4,10 @@
 #include <QWidget>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "qt/BoxPlacement.h"
 #include "qt/QtEventLoop.h"
 #include "qt/QtMirror.h"
 #include "ui/Host.h"
@@ -13,6 +16,7 @@
 namespace qt {
 
 class QtKeyboard;
+class QtPaintPacer;
 
 // The window system behind the model: every model window gets a mirror
 // with its widget, and the modal boxes are Qt's.
@@ -40,17 +44,30 @@ public:
     // still there, and lets a nested loop end whose condition now holds.
     void Resync(const ui::Window::Handle& handle, ui::Change change);
     void UserActed();
+    // The widget has the keyboard focus now: the model's focus follows to
+    // its control (a dialog's own focus stays the widgets' business).
+    void FocusMoved(QWidget* now);
+    const QtPaintPacer& Pacer() const { return *m_pacer; }
 
 private:
     std::unique_ptr<QtMirror> MakeMirror(ui::Window& window);
+    void ApplyChange(ui::Window& window, ui::Change change);
+    // The text, content and enabled changes that waited while the
+    // handheld's bytes were coming, shown now.
+    void ApplyDeferred();
     QWidget* OwnerWidget(const ui::Window* owner) const;
-    void FocusChanged(QWidget* now);
+    // After a top-level window was made, shown, hidden or brought forward:
+    // the open boxes stay above the window in sight.
+    void FollowTopWindow(QWidget* widget, bool broughtForward);
 
     QtEventLoop& m_loop;
     std::unordered_map<const ui::Window*, std::unique_ptr<QtMirror>> m_mirrors;
     std::unordered_map<const QWidget*, ui::Window*> m_windows;
     std::unique_ptr<QtKeyboard> m_keyboard;
+    std::unique_ptr<QtPaintPacer> m_pacer;
+    std::vector<std::pair<ui::Window*, ui::Change>> m_deferred;
     QMetaObject::Connection m_focusConnection;
+    BoxPlacement m_boxes;
 };
 
 }  // namespace qt

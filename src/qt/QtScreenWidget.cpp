@@ -43,6 +43,8 @@ QtScreenWidget::QtScreenWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWi
     QAccessible::installFactory(ScreenAccessible);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::BlankCursor);
+    // paintEvent covers every pixel: no background fill before it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void QtScreenWidget::SetContent(const QString& title, const QString& body,
