@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -325,6 +326,10 @@ TEST(HandheldToolFailures, EndWithACodeAndAMessage) {
         EXPECT_EQ(tool.Finish(10000), c.code) << c.name << ": " << tool.Errors();
         EXPECT_NE(tool.Errors().find(c.message), std::string::npos)
             << c.name << ": " << tool.Errors();
+        if (c.code == 2) {
+            EXPECT_EQ(std::count(tool.Errors().begin(), tool.Errors().end(), '\n'), 1)
+                << c.name << ": bad usage is told in one line: " << tool.Errors();
+        }
     }
 }
 

@@ -121,9 +121,12 @@ TEST(KeyDecoder, TerminalSequencesBecomeHandheldKeys) {
         {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {K::App1, K::App2, K::App3, K::App4}},
         {"\x1b[[A\x1b[[D", {K::App1, K::App4}},  // the Linux console
         {"0tux", {K::FullState, K::Notes, K::NextNotes, K::Leave}},
+        {"sefpnl+-",
+         {K::StartPause, K::Close, K::First, K::Previous, K::Next, K::Last, K::VolumeUp,
+          K::VolumeDown}},
         {"q", {K::Quit}},
         {"\x03", {K::Quit}},
-        {"\x1b[2~a9\x1b[15~", {}},  // Insert, plain letters, F5: nothing
+        {"\x1b[2~a9\x1b[15~", {}},  // Insert, other letters, F5: nothing
         {"\x1bq", {K::Quit}},       // a lone Escape, then q
         {"\x1b[A0\x1b[6~q", {K::NavUp, K::FullState, K::JogDown, K::Quit}},
     };
@@ -154,61 +157,61 @@ TEST(HandheldPanelButtons, FollowTheCapabilityAndStatusWords) {
         {"player, nothing usable",
          0x7FF,
          0x000,
-         {{"Playlist", false},
-          {"Start", false},
-          {"Close", false},
-          {"|<<", false},
-          {"<<", false},
-          {">>", false},
-          {">>|", false},
-          {"+", false},
-          {"-", false}}},
+         {{"Playlist", false, 0, 0},
+          {"Start", false, 'S', 's'},
+          {"Close", false, 'E', 'e'},
+          {"|<<", false, 'F', 'f'},
+          {"<<", false, 'P', 'p'},
+          {">>", false, 'N', 'n'},
+          {">>|", false, 'L', 'l'},
+          {"+", false, '+', '+'},
+          {"-", false, '-', '-'}}},
         {"player, stopped",
          0x7FF,
          0x667,
-         {{"Playlist", true},
-          {"Start", true},
-          {"Close", true},
-          {"|<<", true},
-          {"<<", false},
-          {">>", false},
-          {">>|", true},
-          {"+", true},
-          {"-", true}}},
+         {{"Playlist", true, 0, 0},
+          {"Start", true, 'S', 's'},
+          {"Close", true, 'E', 'e'},
+          {"|<<", true, 'F', 'f'},
+          {"<<", false, 'P', 'p'},
+          {">>", false, 'N', 'n'},
+          {">>|", true, 'L', 'l'},
+          {"+", true, '+', '+'},
+          {"-", true, '-', '-'}}},
         {"playing shows Pause, usable without bit 1",
          0x7FF,
          0x008,
-         {{"Playlist", false},
-          {"Pause", true},
-          {"Close", false},
-          {"|<<", false},
-          {"<<", false},
-          {">>", false},
-          {">>|", false},
-          {"+", false},
-          {"-", false}}},
+         {{"Playlist", false, 0, 0},
+          {"Pause", true, 'W', 's'},
+          {"Close", false, 'E', 'e'},
+          {"|<<", false, 'F', 'f'},
+          {"<<", false, 'P', 'p'},
+          {">>", false, 'N', 'n'},
+          {">>|", false, 'L', 'l'},
+          {"+", false, '+', '+'},
+          {"-", false, '-', '-'}}},
         {"paused shows Restart, even when bit 3 is set too",
          0x7FF,
          0x01A,
-         {{"Playlist", false},
-          {"Restart", true},
-          {"Close", false},
-          {"|<<", false},
-          {"<<", false},
-          {">>", false},
-          {">>|", false},
-          {"+", false},
-          {"-", false}}},
+         {{"Playlist", false, 0, 0},
+          {"Restart", true, 'R', 's'},
+          {"Close", false, 'E', 'e'},
+          {"|<<", false, 'F', 'f'},
+          {"<<", false, 'P', 'p'},
+          {">>", false, 'N', 'n'},
+          {">>|", false, 'L', 'l'},
+          {"+", false, '+', '+'},
+          {"-", false, '-', '-'}}},
         {"PowerPoint: Open File..., no volume",
          0x19FF,
          0x1E7,
-         {{"Open File...", true},
-          {"Start", true},
-          {"Close", true},
-          {"|<<", true},
-          {"<<", true},
-          {">>", true},
-          {">>|", true}}},
+         {{"Open File...", true, 0, 0},
+          {"Start", true, 'S', 's'},
+          {"Close", true, 'E', 'e'},
+          {"|<<", true, 'F', 'f'},
+          {"<<", true, 'P', 'p'},
+          {">>", true, 'N', 'n'},
+          {">>|", true, 'L', 'l'}}},
         {"no capability word yet", 0, 0x7FF, {}},
     };
     for (const ButtonsCase& c : cases) {
@@ -255,6 +258,132 @@ TEST(HandheldPanelKeys, EachKeySendsWhatTheKeyMapSays) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(panel.ByteFor(c.key), c.byte) << HandheldPanel::KeyName(c.key);
+    }
+}
+
+// The PowerPoint page's capability word and a key map with Start/Pause on
+// Navigation Press, Next on Navigation Right and Notes on Application Key 4.
+HandheldPanel PowerPointPanel() {
+    HandheldPanel panel;
+    panel.Apply(Word(wire::FrameType::Capabilities, 0x19FF));
+    panel.Apply(
+        Frame(wire::FrameType::KeyMap, {0, 0, 'P', 'N', 'S', 'P', 'N', 'S', 'S', 'P', 'N', 'T'}));
+    return panel;
+}
+
+// What the session does with a key: sends the byte the panel chooses.
+std::optional<std::uint8_t> Press(HandheldPanel& panel, TerminalKey key) {
+    const std::optional<std::uint8_t> byte = panel.ByteFor(key);
+    if (byte) {
+        panel.NoteSent(*byte, HandheldPanel::KeyName(key));
+    }
+    return byte;
+}
+
+TEST(HandheldPanelKeys, StartPauseSendsTheCodeOfTheButtonTheStatusWordShows) {
+    const struct {
+        const char* name;
+        std::uint32_t status;
+        std::uint8_t mapped;                 // a key mapped to "S"
+        std::optional<std::uint8_t> button;  // the 's' button key
+    } cases[] = {
+        {"no status word yet", 0x000, 'S', std::nullopt},
+        {"ready: Start usable", 0x003, 'S', 'S'},
+        {"running: Pause", 0x0CC, 'W', 'W'},
+        {"running past the first slide", 0x1EC, 'W', 'W'},
+        {"paused: Restart", 0x0D4, 'R', 'R'},
+        {"Restart wins over Pause", 0x018, 'R', 'R'},
+        {"ended: Start shown but not usable", 0x124, 'S', std::nullopt},
+    };
+    for (const auto& c : cases) {
+        HandheldPanel panel = PowerPointPanel();
+        panel.Apply(Word(wire::FrameType::StatusWord, c.status));
+        EXPECT_EQ(panel.ByteFor(TerminalKey::NavPress), c.mapped) << c.name;
+        EXPECT_EQ(panel.ByteFor(TerminalKey::JogPush), c.mapped) << c.name;
+        EXPECT_EQ(panel.ByteFor(TerminalKey::StartPause), c.button) << c.name;
+        EXPECT_EQ(panel.ByteFor(TerminalKey::NavRight), 'N') << c.name << ": other codes stay";
+    }
+}
+
+TEST(HandheldPanelKeys, TheNotesKeyAsksForTheFirstPieceThenForTheNextOnes) {
+    using Frames = std::vector<wire::FrameDecoder::Event>;
+    const Frames none;
+    const struct {
+        const char* name;
+        Frames before;  // what arrives before the key is pressed
+        TerminalKey key;
+        std::uint8_t sent;
+    } steps[] = {
+        {"first press", none, TerminalKey::App4, 'T'},
+        {"second press", none, TerminalKey::App4, 'U'},
+        {"after a piece came",
+         {Text(wire::FrameType::NotesText, "first piece")},
+         TerminalKey::App4,
+         'U'},
+        {"the status changes on the same slide",
+         {Word(wire::FrameType::StatusWord, 0x0D4),
+          Text(wire::FrameType::StatusText, "Slide 1/3 - Pause")},
+         TerminalKey::App4,
+         'U'},
+        {"an empty notes text: a new slide",
+         {Text(wire::FrameType::NotesText, "")},
+         TerminalKey::App4,
+         'T'},
+        {"then the next piece", none, TerminalKey::App4, 'U'},
+        {"the full state ends with empty notes",
+         {Word(wire::FrameType::Capabilities, 0x19FF), Text(wire::FrameType::NotesText, "")},
+         TerminalKey::App4,
+         'T'},
+        {"the explicit next-piece key", none, TerminalKey::NextNotes, 'U'},
+        {"the explicit from-the-start key", none, TerminalKey::Notes, 'T'},
+        {"after the explicit 'T'", none, TerminalKey::App4, 'U'},
+    };
+    HandheldPanel panel = PowerPointPanel();
+    for (const auto& step : steps) {
+        for (const auto& frame : step.before) {
+            panel.Apply(frame);
+        }
+        EXPECT_EQ(Press(panel, step.key), step.sent) << step.name;
+    }
+    panel.Apply(Text(wire::FrameType::NotesText, "second piece"));
+    Press(panel, TerminalKey::App4);
+    EXPECT_EQ(panel.Notes(), "second piece") << "a 'T' starts the notes anew, a 'U' adds to them";
+}
+
+TEST(HandheldPanelKeys, ButtonKeysSendTheCodeOfAUsableButtonInTheirPlace) {
+    using K = TerminalKey;
+    const struct {
+        const char* name;
+        std::uint32_t capabilities;
+        std::uint32_t status;
+        TerminalKey key;
+        std::optional<std::uint8_t> byte;
+        const char* whyNothing;  // when nothing is sent
+    } cases[] = {
+        {"Close while running", 0x19FF, 0x1EC, K::Close, 'E', nullptr},
+        {"|<< past the first slide", 0x19FF, 0x1EC, K::First, 'F', nullptr},
+        {"<< past the first slide", 0x19FF, 0x1EC, K::Previous, 'P', nullptr},
+        {">>", 0x19FF, 0x1EC, K::Next, 'N', nullptr},
+        {">>|", 0x19FF, 0x1EC, K::Last, 'L', nullptr},
+        {"|<< on the first slide", 0x19FF, 0x0CC, K::First, std::nullopt, "|<< is not usable now"},
+        {"the PowerPoint page has no +", 0x19FF, 0x1EC, K::VolumeUp, std::nullopt,
+         "the page has no + button"},
+        {"+ on a player", 0x7FF, 0x667, K::VolumeUp, '+', nullptr},
+        {"- on a player", 0x7FF, 0x667, K::VolumeDown, '-', nullptr},
+        {"Restart on a paused player", 0x7FF, 0x014, K::StartPause, 'R', nullptr},
+        {"no capability word yet", 0, 0x7FF, K::Close, std::nullopt,
+         "the page has no Close button"},
+    };
+    for (const auto& c : cases) {
+        HandheldPanel panel;
+        if (c.capabilities != 0) {
+            panel.Apply(Word(wire::FrameType::Capabilities, c.capabilities));
+        }
+        panel.Apply(Word(wire::FrameType::StatusWord, c.status));
+        EXPECT_EQ(panel.ByteFor(c.key), c.byte) << c.name;
+        if (c.whyNothing != nullptr) {
+            EXPECT_EQ(panel.WhyNothing(c.key), c.whyNothing) << c.name;
+        }
     }
 }
 

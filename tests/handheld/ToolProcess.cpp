@@ -114,6 +114,14 @@ std::string ToolProcess::ReadLine(int timeoutMs) {
     }
 }
 
+const std::string& ToolProcess::ErrorsOnceTheyHold(const std::string& text, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_err.find(text) == std::string::npos && MsLeft(deadline) > 0) {
+        Pump(std::min(MsLeft(deadline), 50));
+    }
+    return m_err;
+}
+
 int ToolProcess::Finish(int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;

@@ -21,6 +21,8 @@ public:
     // The next whole line of standard output, without its newline; empty if
     // none came within the time.
     std::string ReadLine(int timeoutMs);
+    // Standard error once it holds text (or the time is up).
+    const std::string& ErrorsOnceTheyHold(const std::string& text, int timeoutMs);
     void Signal(int signal);
     // Waits for the exit (killing the child after the time) and collects the
     // rest of the output. The exit code, or -1 when it had to be killed.

@@ -40,6 +40,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         };
         if (arg == "-h" || arg == "--help") {
             line.bHelp = true;
+        } else if (arg == "-v" || arg == "--version") {
+            line.bVersion = true;
         } else if (arg == "--connect") {
             setLink(LinkKind::Tcp, value());
         } else if (arg == "--serial") {
@@ -61,7 +63,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown argument \"" + arg + "\"");
         }
     }
-    if (!line.bHelp && line.link == LinkKind::None) {
+    if (!line.bHelp && !line.bVersion && line.link == LinkKind::None) {
         throw std::invalid_argument(
             "say where the PC is: --connect HOST:PORT, --serial DEVICE or --pty");
     }
@@ -84,17 +86,30 @@ Link (one of):
                        (enter that path as Deskwand's serial port)
   --open-wait-ms MS    with --pty: how long the PC may take to open it
                        (default 60000)
+  -h, --help           show this text and exit
+  -v, --version        show the version and exit
 
 Interactive mode (no script options; stdin must be a terminal):
   Sends the full-state request (byte 0) right after linking, then shows the
   status text, the notes, the page's buttons from the capability and status
-  words ([x] usable, (x) not usable) and the key map.
+  words ([x] usable, (x) not usable) and the key map. Keys:
     arrows          navigation up / down / left / right
     Enter           navigation press
     PgUp / PgDn     jog dial up / down
     Space           jog dial push
     F1 - F4         application keys 1 - 4
-  each sends the action code the key map gives that key (nothing for none);
+  each sends the action code the key map gives that key (nothing for none),
+  but as the handheld does: a key mapped to "S" sends "W" while the status
+  word shows Pause and "R" while it shows Restart; a key mapped to "T" sends
+  "T" for the first notes piece of a slide and "U" for each further one;
+    s               the Start, Pause or Restart button, whichever shows
+                    ("S", "W" or "R")
+    e               Close ("E")
+    f / p           |<< / << ("F" / "P")
+    n / l           >> / >>| ("N" / "L")
+    + / -           + / - ("+" / "-")
+  each button key sends only while the page has that button and it is usable;
+  the screen shows each button with its key, as s:[Start] or e:(Close);
     0               send the full-state request (byte 0)
     t / u           send 'T' / 'U' (notes from the start / next piece)
     x               send 'X' (the handheld leaves)

@@ -23,6 +23,7 @@ public:
     LinkKind link = LinkKind::None;
     std::string target;  // host:port or a device path
     bool bHelp = false;
+    bool bVersion = false;
     bool bScripted = false;
     std::vector<ScriptStep> steps;
     int finalWaitMs = 500;

@@ -7,30 +7,6 @@
 
 namespace {
 
-struct ButtonBit {
-    int bit;
-    const char* label;
-};
-
-constexpr int kSourceBit = 0;
-constexpr int kStartBit = 1;
-constexpr int kPauseBit = 3;
-constexpr int kRestartBit = 4;
-// Only the PowerPoint page sets it, and there the source control is its
-// "Open File..." button rather than a playlist list.
-constexpr int kPowerPointBit = 11;
-
-// After the source and the Start / Pause / Restart place, in page order.
-constexpr std::array<ButtonBit, 7> kOtherButtons = {{
-    {2, "Close"},
-    {5, "|<<"},
-    {8, "<<"},
-    {7, ">>"},
-    {6, ">>|"},
-    {9, "+"},
-    {10, "-"},
-}};
-
 struct KeyLabel {
     const char* terminal;
     const char* handheld;
@@ -50,10 +26,6 @@ constexpr std::array<KeyLabel, wire::kKeyMapSize> kKeyLabels = {{
     {"F3", "Application Key 3"},
     {"F4", "Application Key 4"},
 }};
-
-bool Bit(std::uint32_t word, int bit) {
-    return (word >> bit & 1U) != 0;
-}
 
 std::string CodeText(std::uint8_t code) {
     if (code == 0) {
@@ -107,6 +79,7 @@ void HandheldPanel::Apply(const wire::FrameDecoder::Event& event) {
             // An empty text means there are no notes; any other is the next piece.
             if (event.Text().empty()) {
                 m_strNotes.clear();
+                m_bNotesStarted = false;
             } else {
                 m_strNotes += event.Text();
             }
@@ -122,13 +95,32 @@ void HandheldPanel::Apply(const wire::FrameDecoder::Event& event) {
 }
 
 void HandheldPanel::NoteSent(std::uint8_t code, const std::string& why) {
+    if (code == 'T') {
+        // The pieces that come next start a new text.
+        ClearNotes();
+        m_bNotesStarted = true;
+    }
     m_strLastSent = (code == 0 ? std::string("0x00") : CodeText(code)) + " (" + why + ")";
 }
 
 std::optional<std::uint8_t> HandheldPanel::ByteFor(TerminalKey key) const {
     if (IsHandheldKey(key)) {
         const std::uint8_t code = m_keyMap[static_cast<std::size_t>(key)];
-        return code == 0 ? std::nullopt : std::optional<std::uint8_t>(code);
+        switch (code) {
+            case 0:
+                return std::nullopt;
+            case 'S':
+                return PageButtons::StartPlace(m_dwStatus).code;
+            case 'T':
+                return m_bNotesStarted ? std::uint8_t{'U'} : std::uint8_t{'T'};
+            default:
+                return code;
+        }
+    }
+    if (IsButtonKey(key)) {
+        const auto button = PageButtons::OnKey(key, m_dwCapabilities, m_dwStatus);
+        return button && button->bEnabled ? std::optional<std::uint8_t>(button->code)
+                                          : std::nullopt;
     }
     switch (key) {
         case TerminalKey::FullState:
@@ -159,36 +151,38 @@ const char* HandheldPanel::KeyName(TerminalKey key) {
         case TerminalKey::Leave:
         case TerminalKey::Quit:
             return "leave";
+        case TerminalKey::StartPause:
+            return "Start/Pause/Restart button";
+        case TerminalKey::Close:
+            return "Close button";
+        case TerminalKey::First:
+            return "|<< button";
+        case TerminalKey::Previous:
+            return "<< button";
+        case TerminalKey::Next:
+            return ">> button";
+        case TerminalKey::Last:
+            return ">>| button";
+        case TerminalKey::VolumeUp:
+            return "+ button";
+        case TerminalKey::VolumeDown:
+            return "- button";
         default:
             return "redraw";
     }
 }
 
+std::string HandheldPanel::WhyNothing(TerminalKey key) const {
+    if (IsButtonKey(key)) {
+        const auto button = PageButtons::OnKey(key, m_dwCapabilities, m_dwStatus);
+        return button ? button->label + " is not usable now"
+                      : std::string("the page has no ") + KeyName(key);
+    }
+    return std::string(KeyName(key)) + " has no action";
+}
+
 std::vector<HandheldPanel::Button> HandheldPanel::Buttons() const {
-    std::vector<Button> buttons;
-    const std::uint32_t caps = m_dwCapabilities;
-    if (Bit(caps, kSourceBit)) {
-        buttons.push_back(
-            {Bit(caps, kPowerPointBit) ? "Open File..." : "Playlist", Bit(m_dwStatus, kSourceBit)});
-    }
-    // Restart wins over Pause; whichever of the two shows is usable.
-    if (Bit(m_dwStatus, kRestartBit)) {
-        if (Bit(caps, kRestartBit)) {
-            buttons.push_back({"Restart", true});
-        }
-    } else if (Bit(m_dwStatus, kPauseBit)) {
-        if (Bit(caps, kPauseBit)) {
-            buttons.push_back({"Pause", true});
-        }
-    } else if (Bit(caps, kStartBit)) {
-        buttons.push_back({"Start", Bit(m_dwStatus, kStartBit)});
-    }
-    for (const ButtonBit& b : kOtherButtons) {
-        if (Bit(caps, b.bit)) {
-            buttons.push_back({b.label, Bit(m_dwStatus, b.bit)});
-        }
-    }
-    return buttons;
+    return PageButtons::Shown(m_dwCapabilities, m_dwStatus);
 }
 
 std::vector<std::string> HandheldPanel::Render() const {
@@ -198,7 +192,11 @@ std::vector<std::string> HandheldPanel::Render() const {
     if (!m_bHaveCapabilities) {
         buttons += "(no capability word yet)";
     }
+    // Each with the key that presses it: s:[Start], or e:(Close) when not usable.
     for (const Button& b : Buttons()) {
+        if (b.key != 0) {
+            buttons += std::string(1, b.key) + ":";
+        }
         buttons += (b.bEnabled ? "[" : "(") + b.label + (b.bEnabled ? "] " : ") ");
     }
     lines.push_back(buttons);

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr const char* kHelp =
-    "arrows Enter PgUp PgDn Space F1-F4: handheld keys   0: full state   t/u: notes   x: leave   "
-    "q: quit";
+    "arrows Enter PgUp PgDn Space F1-F4: handheld keys   s e f p n l + -: the buttons above\n"
+    "0: full state   t/u: notes   x: leave   q: quit";
 
 void Draw(const HandheldPanel& panel, const std::string& linkName) {
     std::string screen = "\x1b[H\x1b[2J";
@@ -103,13 +103,10 @@ private:
 
     // False when the key quits.
     bool OnKey(TerminalKey key) {
-        if (key == TerminalKey::Notes) {
-            m_panel.ClearNotes();
-        }
         if (const std::optional<std::uint8_t> byte = m_panel.ByteFor(key)) {
             Send(*byte, HandheldPanel::KeyName(key));
-        } else if (IsHandheldKey(key)) {
-            m_panel.NoteNothingSent(std::string(HandheldPanel::KeyName(key)) + " has no action");
+        } else if (IsHandheldKey(key) || IsButtonKey(key)) {
+            m_panel.NoteNothingSent(m_panel.WhyNothing(key));
         }
         return key != TerminalKey::Quit;
     }

@@ -25,6 +25,22 @@ std::optional<TerminalKey> PlainKey(std::uint8_t byte) {
             return TerminalKey::NextNotes;
         case 'x':
             return TerminalKey::Leave;
+        case 's':
+            return TerminalKey::StartPause;
+        case 'e':
+            return TerminalKey::Close;
+        case 'f':
+            return TerminalKey::First;
+        case 'p':
+            return TerminalKey::Previous;
+        case 'n':
+            return TerminalKey::Next;
+        case 'l':
+            return TerminalKey::Last;
+        case '+':
+            return TerminalKey::VolumeUp;
+        case '-':
+            return TerminalKey::VolumeDown;
         case 'q':
         case 0x03:  // Ctrl-C: the terminal is raw, so it comes as a byte
         case 0x04:  // Ctrl-D

@@ -23,8 +23,21 @@ enum class TerminalKey : std::uint8_t {
     Leave,      // 'x'
     Quit,       // 'q', Ctrl-C, Ctrl-D
     Redraw,     // Ctrl-L
+    // The page's on-screen buttons, by place.
+    StartPause,  // 's': Start, Pause or Restart, as the status word shows
+    Close,       // 'e'
+    First,       // 'f': |<<
+    Previous,    // 'p': <<
+    Next,        // 'n': >>
+    Last,        // 'l': >>|
+    VolumeUp,    // '+'
+    VolumeDown,  // '-'
 };
 
 constexpr bool IsHandheldKey(TerminalKey key) {
     return key <= TerminalKey::App4;
+}
+
+constexpr bool IsButtonKey(TerminalKey key) {
+    return key >= TerminalKey::StartPause;
 }

@@ -34,12 +34,15 @@ int main(int argc, char** argv) {
     try {
         line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::invalid_argument& e) {
-        std::cerr << "deskwand-handheld: " << e.what()
-                  << "\n(deskwand-handheld --help shows how)\n";
+        std::cerr << "deskwand-handheld: " << e.what() << " (deskwand-handheld --help shows how)\n";
         return 2;
     }
     if (line.bHelp) {
         std::cout << CommandLine::Usage();
+        return 0;
+    }
+    if (line.bVersion) {
+        std::cout << "deskwand-handheld " << DESKWAND_VERSION << '\n';
         return 0;
     }
     if (!line.bScripted && (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)) {
