@@ -1,0 +1,123 @@
+#include "qt/QtFrameMirror.h"
+
+#include "qt/QtIcon.h"
+
+namespace qt {
+
+namespace {
+
+// Frame rects are pixels: one unit is one pixel both ways.
+const DialogUnits kPixels(4, 8);
+
+}  // namespace
+
+QtFrameMirror::QtFrameMirror(QtHost& host, ui::FrameWindow& frame)
+    : QtMirror(host, frame, new QtFrameWidget(), kPixels), m_frame(frame) {
+    QtFrameWidget* widget = FrameWidget();
+    widget->setWindowIcon(QIcon(IconPixmap(frame.IconId())));
+    widget->onResize = [this](int width, int height) {
+        const ui::Rect rect = m_frame.GetWindowRect();
+        if (m_applying || (rect.Width() == width && rect.Height() == height)) {
+            return;
+        }
+        UserAction(
+            [width, height](ui::Window& w) {
+                static_cast<ui::FrameWindow&>(w).SizeFromHost(width, height);
+            },
+            ui::Change::Geometry);
+    };
+    widget->onWindowState = [this](Qt::WindowStates states) {
+        // Full screen is the model's to set; the other states follow the user.
+        m_frame.SetShowStateFromHost((states & Qt::WindowMinimized)   ? ui::ShowState::Minimized
+                                     : (states & Qt::WindowMaximized) ? ui::ShowState::Maximized
+                                                                      : ui::ShowState::Normal);
+    };
+    widget->onClose = [this] {
+        UserAction([](ui::Window& w) { static_cast<ui::FrameWindow&>(w).CloseFromHost(); },
+                   ui::Change::Visible);
+    };
+}
+
+QtFrameMirror::~QtFrameMirror() {
+    if (QtFrameWidget* widget = FrameWidget()) {
+        widget->onResize = nullptr;
+        widget->onClose = nullptr;
+        widget->onWindowState = nullptr;
+    }
+}
+
+void QtFrameMirror::Apply(ui::Change change) {
+    QtFrameWidget* widget = FrameWidget();
+    if (widget == nullptr) {
+        return;
+    }
+    switch (change) {
+        case ui::Change::Text:
+            widget->setWindowTitle(QString::fromStdString(m_frame.GetWindowText()));
+            break;
+        case ui::Change::Icon:
+            widget->setWindowIcon(QIcon(IconPixmap(m_frame.IconId())));
+            break;
+        case ui::Change::FullScreen:
+        case ui::Change::ShowState:
+            ApplyVisible();
+            break;
+        case ui::Change::Activate:
+            if (widget->isVisible()) {
+                widget->raise();
+                widget->activateWindow();
+            }
+            break;
+        default:
+            QtMirror::Apply(change);
+            break;
+    }
+}
+
+void QtFrameMirror::ApplyGeometry() {
+    QtFrameWidget* widget = FrameWidget();
+    if (widget == nullptr || m_frame.IsFullScreen()) {
+        return;
+    }
+    // Only the size: the window system places the frame.
+    const ui::Rect rect = m_frame.GetWindowRect();
+    m_applying = true;
+    widget->resize(rect.Width(), rect.Height());
+    m_applying = false;
+}
+
+void QtFrameMirror::ApplyVisible() {
+    QtFrameWidget* widget = FrameWidget();
+    if (widget == nullptr) {
+        return;
+    }
+    if (!m_frame.IsWindowVisible()) {
+        widget->hide();
+        return;
+    }
+    if (m_frame.IsFullScreen()) {
+        widget->showFullScreen();
+        return;
+    }
+    // A window shown minimised is only in the task bar: it takes no focus.
+    const bool minimized = m_frame.GetShowState() == ui::ShowState::Minimized;
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, minimized);
+    widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus, minimized);
+    switch (m_frame.GetShowState()) {
+        case ui::ShowState::Minimized:
+            widget->showMinimized();
+            break;
+        case ui::ShowState::Maximized:
+            widget->showMaximized();
+            break;
+        case ui::ShowState::Normal:
+            if (widget->isFullScreen() || widget->isMinimized() || widget->isMaximized()) {
+                widget->showNormal();
+            } else {
+                widget->show();
+            }
+            break;
+    }
+}
+
+}  // namespace qt

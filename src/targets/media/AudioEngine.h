@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "targets/media/AudioOutput.h"
+#include "ui/EventLoop.h"
+
+namespace media {
+
+// One GStreamer playbin playing one file at a time. Its bus is a
+// descriptor the event loop watches, so every message is handled on the
+// one thread and no GLib main loop runs.
+class AudioEngine {
+public:
+    AudioEngine(ui::EventLoop& loop, const AudioOutput& output);
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // False when GStreamer or its playbin is missing: nothing plays.
+    bool IsWorking() const;
+    // True when the sound goes to the silent output.
+    bool IsSilent() const { return m_silent; }
+
+    // Starts the file (or the URI of a disc's track) from its beginning; the
+    // outcome arrives as onPlaying or onError.
+    void Play(const std::filesystem::path& file);
+    void PlayUri(const std::string& uri);
+    void Resume();
+    void Pause();
+    void Stop();
+    void Seek(std::int64_t positionMs);
+    std::int64_t PositionMs() const;
+    std::int64_t DurationMs() const;
+    void SetVolume(int percent);
+
+    std::function<void()> onPlaying;
+    std::function<void()> onEnd;
+    std::function<void(const std::string&)> onError;
+
+private:
+    struct Gst;
+    void ReadBus();
+    void UseSilentOutput();
+
+    ui::EventLoop& m_loop;
+    std::unique_ptr<Gst> m_gst;
+    ui::EventLoop::WatchId m_watch = 0;
+    bool m_watching = false;
+    bool m_silent = false;
+    std::string m_uri;
+};
+
+}  // namespace media

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+namespace fixtures {
+
+// A song to write: a short tone as a WAV file, tagged when a title or an
+// artist is given.
+struct SongSpec {
+    std::string file;  // relative to the music folder; subfolders are made
+    std::string title;
+    std::string artist;
+    int lengthMs = 300;
+};
+
+// A small music folder made on the spot in a temporary folder, removed with
+// it: songs with tags, playlist files, and whatever damaged file a test needs.
+class MusicFolder {
+public:
+    const std::filesystem::path& Path() const { return m_folder.Path(); }
+    std::filesystem::path File(const std::string& name) const { return Path() / name; }
+
+    std::filesystem::path AddSong(const SongSpec& song);
+    // A playlist file (or any file) with exactly these bytes.
+    std::filesystem::path AddFile(const std::string& name, const std::string& bytes);
+    // An .m3u or .m3u8 file with one line per entry, as given.
+    std::filesystem::path AddM3u(const std::string& name, const std::vector<std::string>& lines);
+    void Remove(const std::string& name);
+
+    // The library most tests start from:
+    //   songs   first.wav  "First Song"  / "Artist A"
+    //           second.wav "Second Song" / "Artist B"
+    //           third.wav  no tags
+    //   Evening.m3u  first, second, third
+    //   Morning.pls  second, first
+    //   Empty.m3u    no entries
+    void AddSampleLibrary();
+
+    // A mono 16-bit PCM WAV file of a tone.
+    static std::string WavBytes(int lengthMs);
+
+private:
+    TempFolder m_folder;
+};
+
+}  // namespace fixtures
