@@ -1,0 +1,103 @@
+#include "targets/jukebox/JukeboxSource.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <system_error>
+
+namespace jukebox {
+
+namespace {
+
+constexpr std::array<const char*, 9> kAudioExtensions = {".wav",  ".mp3", ".ogg", ".oga", ".opus",
+                                                         ".flac", ".m4a", ".aac", ".wma"};
+
+bool IsAudioFile(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(kAudioExtensions.begin(), kAudioExtensions.end(), extension) !=
+           kAudioExtensions.end();
+}
+
+}  // namespace
+
+JukeboxSource::JukeboxSource(std::int32_t id, std::string name, std::filesystem::path folder)
+    : m_id(id), m_name(std::move(name)), m_library(std::move(folder)) {}
+
+const JukeboxPlaylist* JukeboxSource::Find(std::int32_t playlistId) const {
+    for (const JukeboxPlaylist& playlist : m_playlists) {
+        if (playlist.id == playlistId) {
+            return &playlist;
+        }
+    }
+    return nullptr;
+}
+
+void JukeboxSource::Scan() {
+    m_library.Scan();
+    std::vector<JukeboxPlaylist> playlists;
+    playlists.push_back({kLibraryPlaylistId, WholeFolder()});
+    std::map<std::filesystem::path, std::int32_t> ids;
+    for (const auto& playlist : m_library.Playlists()) {
+        const auto known = m_ids.find(playlist->file);
+        const std::int32_t id = known != m_ids.end() ? known->second : m_nextId++;
+        ids.emplace(playlist->file, id);
+        playlists.push_back({id, playlist});
+    }
+    // Files that went take their ids with them, so the ids kept never
+    // outnumber the playlists; an id is never given again.
+    m_ids = std::move(ids);
+    m_playlists = std::move(playlists);
+}
+
+std::shared_ptr<const media::Playlist> JukeboxSource::WholeFolder() {
+    auto library = std::make_shared<media::Playlist>();
+    library->name = "Library";
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    // Links are not followed, so a link to a parent folder cannot loop.
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             Folder(), std::filesystem::directory_options::skip_permission_denied, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error) && IsAudioFile(it->path())) {
+            if (files.size() == kMaxTracks) {
+                library->problem = "Only the first " + std::to_string(kMaxTracks) +
+                                   " music files of the folder are listed.";
+                break;
+            }
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::map<std::filesystem::path, CachedTags> seen;
+    for (const auto& file : files) {
+        library->tracks.push_back(TrackOf(file));
+        seen.insert(m_tags.extract(file));
+    }
+    m_tags = std::move(seen);  // files that went take their tags with them
+    return library;
+}
+
+media::Track JukeboxSource::TrackOf(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(file, error);
+    auto it = m_tags.find(file);
+    if (it == m_tags.end() || it->second.modified != modified) {
+        it =
+            m_tags.insert_or_assign(file, CachedTags{modified, media::TagReader::Read(file)}).first;
+    }
+    media::Track track;
+    track.path = file;
+    track.name = file.stem().string();
+    if (const auto& tags = it->second.tags) {
+        if (!tags->title.empty()) {
+            track.name = tags->title;
+        }
+        track.author = tags->artist;
+        track.lengthMs = tags->lengthMs;
+    }
+    return track;
+}
+
+}  // namespace jukebox

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/FrameWindow.h"
+#include "ui/Static.h"
+
+namespace jukebox {
+
+class Jukebox;
+
+// The jukebox's browser window: the playlists of every source to choose
+// from, the chosen playlist's tracks with the current one and its position,
+// and the transport buttons.
+class JukeboxWindow : public ui::FrameWindow {
+public:
+    static constexpr const char* kTitle = "Deskwand Jukebox";
+    static constexpr int kPlaylistsId = 1;
+    static constexpr int kTracksId = 2;
+    static constexpr int kFirstButtonId = 10;
+    static constexpr std::uintptr_t kRefreshTimer = 1;
+    static constexpr unsigned kRefreshMs = 500;
+    // The most tracks the window lists at once.
+    static constexpr std::size_t kShownTracks = 200;
+
+    explicit JukeboxWindow(Jukebox& jukebox) : m_jukebox(jukebox) {}
+    ~JukeboxWindow() override;
+
+    void Create(ui::Desktop& desktop);
+    // Shows the sources' playlists, the selection and playback as they are now.
+    void Refresh();
+
+    // The window's text for the current playback, for the view and tests.
+    std::string TracksText() const;
+
+    bool OnMessage(const ui::Message& message, ui::LRESULT& result) override;
+
+private:
+    struct Entry {
+        std::int32_t source;
+        std::int32_t playlist;
+    };
+    void Layout();
+    void FillPlaylists();
+    void OnCommand(int id, int code);
+
+    Jukebox& m_jukebox;
+    ui::ComboBox m_playlists;
+    ui::Static m_tracks;
+    std::vector<std::unique_ptr<ui::Button>> m_buttons;
+    std::vector<Entry> m_entries;
+};
+
+}  // namespace jukebox

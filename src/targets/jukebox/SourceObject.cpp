@@ -1,0 +1,16 @@
+#include "targets/jukebox/SourceObject.h"
+
+#include "targets/jukebox/PlaylistCollectionObject.h"
+
+namespace jukebox {
+
+automation::CallStatus SourceObject::get_Playlists(
+    std::shared_ptr<itunes::IITPlaylistCollection>* playlists) {
+    automation::CallStatus status = Enter("Source.get_Playlists");
+    if (status.Succeeded()) {
+        *playlists = std::make_shared<PlaylistCollectionObject>(Box(), Probe(), m_sourceId);
+    }
+    return status;
+}
+
+}  // namespace jukebox
