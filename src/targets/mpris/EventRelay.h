@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "automation/Dispatch.h"
+
+namespace mpris {
+
+// An event sink that hands the database-changed event to a function; any
+// other member is refused.
+class EventRelay : public automation::Dispatch {
+public:
+    explicit EventRelay(std::function<void()> changed) : m_changed(std::move(changed)) {}
+
+    automation::Variant Invoke(int dispid, automation::CallKind kind,
+                               std::span<const automation::Variant> args) override;
+
+private:
+    std::function<void()> m_changed;
+};
+
+}  // namespace mpris

@@ -1,0 +1,190 @@
+#include "targets/mpris/MprisApplication.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "itunes/ITunesIds.h"
+#include "targets/mpris/MprisBrowserWindow.h"
+#include "targets/mpris/MprisConnectionPoint.h"
+#include "targets/mpris/MprisSourceCollection.h"
+#include "targets/mpris/MprisTrack.h"
+
+namespace mpris {
+
+using automation::CallStatus;
+
+namespace {
+short Boolean(bool value) {
+    return value ? itunes::kTrue : itunes::kFalse;
+}
+}  // namespace
+
+CallStatus MprisApplication::Transport(const char* member, const char* settlesAt) {
+    CallStatus status = Enter();
+    if (!status.Succeeded()) {
+        return status;
+    }
+    Box().Wind().End();
+    status = Player().Player(member);
+    if (status.Succeeded() && settlesAt != nullptr) {
+        Settle(settlesAt);
+    }
+    return status;
+}
+
+void MprisApplication::Settle(const char* status) {
+    // Players apply a transport call after they have answered it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
+    std::string now;
+    while (Player().GetString(PlayerLink::kPlayerInterface, "PlaybackStatus", &now).Succeeded() &&
+           now != status && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+CallStatus MprisApplication::FastForward() {
+    CallStatus status = Enter();
+    return status.Succeeded() ? Box().Wind().Start(Winder::Direction::Forward) : status;
+}
+
+CallStatus MprisApplication::Rewind() {
+    CallStatus status = Enter();
+    return status.Succeeded() ? Box().Wind().Start(Winder::Direction::Reverse) : status;
+}
+
+CallStatus MprisApplication::Resume() {
+    CallStatus status = Enter();
+    if (!status.Succeeded() || Box().Wind().Winding() == Winder::Direction::None) {
+        return status;
+    }
+    Box().Wind().End();
+    return Player().Player("Play");
+}
+
+CallStatus MprisApplication::NextTrack() {
+    return Transport("Next");
+}
+CallStatus MprisApplication::Pause() {
+    return Transport("Pause", "Paused");
+}
+CallStatus MprisApplication::Play() {
+    return Transport("Play", "Playing");
+}
+CallStatus MprisApplication::PreviousTrack() {
+    return Transport("Previous");
+}
+CallStatus MprisApplication::Stop() {
+    return Transport("Stop", "Stopped");
+}
+
+CallStatus MprisApplication::Quit() {
+    CallStatus status = Enter();
+    Box().LetGo();
+    return status;
+}
+
+CallStatus MprisApplication::get_Sources(std::shared_ptr<itunes::IITSourceCollection>* sources) {
+    CallStatus status = Enter();
+    if (status.Succeeded()) {
+        *sources = std::make_shared<MprisSourceCollection>(Shared());
+    }
+    return status;
+}
+
+CallStatus MprisApplication::get_SoundVolume(std::int32_t* volume) {
+    CallStatus status = Enter();
+    double level = 0.0;
+    if (status.Succeeded()) {
+        status = Player().GetDouble(PlayerLink::kPlayerInterface, "Volume", &level);
+    }
+    if (status.Succeeded()) {
+        *volume = static_cast<std::int32_t>(std::lround(std::clamp(level, 0.0, 10.0) * 100.0));
+    }
+    return status;
+}
+
+CallStatus MprisApplication::put_SoundVolume(std::int32_t volume) {
+    CallStatus status = Enter();
+    if (!status.Succeeded()) {
+        return status;
+    }
+    const double level = std::clamp(volume, 0, 100) / 100.0;
+    return Player().SetDouble(PlayerLink::kPlayerInterface, "Volume", level);
+}
+
+CallStatus MprisApplication::get_PlayerState(std::int32_t* state) {
+    CallStatus status = Enter();
+    return status.Succeeded() ? Box().PlayerState(state) : status;
+}
+
+CallStatus MprisApplication::get_BrowserWindow(std::shared_ptr<itunes::IITBrowserWindow>* window) {
+    CallStatus status = Enter();
+    if (status.Succeeded()) {
+        *window = std::make_shared<MprisBrowserWindow>(Shared());
+    }
+    return status;
+}
+
+CallStatus MprisApplication::get_CurrentTrack(std::shared_ptr<itunes::IITTrack>* track) {
+    CallStatus status = Enter();
+    std::optional<PlayerLink::TrackInfo> info;
+    if (status.Succeeded()) {
+        status = Player().GetTrack(&info);
+    }
+    if (status.Succeeded()) {
+        *track = info ? std::make_shared<MprisTrack>(std::move(*info)) : nullptr;
+    }
+    return status;
+}
+
+CallStatus MprisApplication::GetPlayerButtonsState(short* previousEnabled,
+                                                   std::int32_t* playPauseStopState,
+                                                   short* nextEnabled) {
+    CallStatus status = Enter();
+    PlayerLink::Flags flags;
+    if (status.Succeeded()) {
+        status = Player().GetFlags(&flags);
+    }
+    if (!status.Succeeded()) {
+        return status;
+    }
+    const bool moving =
+        flags.status == "Playing" || Box().Wind().Winding() != Winder::Direction::None;
+    if (moving) {
+        *playPauseStopState = flags.canPause ? itunes::kPauseEnabled : 0;
+    } else {
+        *playPauseStopState = flags.canPlay ? itunes::kPlayEnabled : 0;
+    }
+    *previousEnabled = Boolean(flags.canGoPrevious);
+    *nextEnabled = Boolean(flags.canGoNext);
+    return status;
+}
+
+CallStatus MprisApplication::get_SoundVolumeControlEnabled(short* enabled) {
+    CallStatus status = Enter();
+    bool control = false;
+    if (status.Succeeded()) {
+        status = Player().GetBool(PlayerLink::kPlayerInterface, "CanControl", &control);
+    }
+    if (status.Succeeded()) {
+        *enabled = Boolean(control);
+    }
+    return status;
+}
+
+CallStatus MprisApplication::FindConnectionPoint(
+    const std::string& interfaceId, std::shared_ptr<automation::IConnectionPoint>* point) {
+    CallStatus status = Enter();
+    if (!status.Succeeded()) {
+        return status;
+    }
+    if (interfaceId != itunes::kEventsInterfaceId) {
+        return CallStatus::Failed("No connection point for that interface.");
+    }
+    *point = std::make_shared<MprisConnectionPoint>(Shared());
+    return status;
+}
+
+}  // namespace mpris

@@ -1,0 +1,592 @@
+#include "targets/mpris/PlayerLink.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+namespace mpris {
+
+namespace {
+
+using automation::CallStatus;
+
+constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
+constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+
+struct MessageRef {
+    sd_bus_message* m = nullptr;
+    ~MessageRef() { sd_bus_message_unref(m); }
+};
+
+struct ErrorRef {
+    sd_bus_error e = SD_BUS_ERROR_NULL;
+    ~ErrorRef() { sd_bus_error_free(&e); }
+};
+
+// No reply is not among these: a player that hangs gets that one too.
+bool IsGoneError(const sd_bus_error& error) {
+    return sd_bus_error_has_name(&error, SD_BUS_ERROR_SERVICE_UNKNOWN) ||
+           sd_bus_error_has_name(&error, SD_BUS_ERROR_NAME_HAS_NO_OWNER);
+}
+
+// Reads one variant holding a string, or the first string of a string array.
+int ReadTextVariant(sd_bus_message* m, const char* contents, std::optional<std::string>* text) {
+    if (std::strcmp(contents, "s") == 0) {
+        const char* s = nullptr;
+        int r = sd_bus_message_enter_container(m, 'v', "s");
+        if (r >= 0) {
+            r = sd_bus_message_read(m, "s", &s);
+        }
+        if (r >= 0) {
+            *text = s;
+        }
+        return r < 0 ? r : sd_bus_message_exit_container(m);
+    }
+    if (std::strcmp(contents, "as") == 0) {
+        int r = sd_bus_message_enter_container(m, 'v', "as");
+        if (r >= 0) {
+            r = sd_bus_message_enter_container(m, 'a', "s");
+        }
+        const char* s = nullptr;
+        if (r >= 0 && sd_bus_message_read(m, "s", &s) > 0) {
+            *text = s;
+        }
+        while (r >= 0 && sd_bus_message_skip(m, "s") > 0) {
+        }
+        if (r >= 0) {
+            r = sd_bus_message_exit_container(m);
+        }
+        return r < 0 ? r : sd_bus_message_exit_container(m);
+    }
+    return sd_bus_message_skip(m, "v");
+}
+
+// Walks a property map (a{sv}) at the message's position: entry() gets
+// each key and its value's type and reads the value, or returns 0 to have
+// it skipped.
+int ForEachEntry(sd_bus_message* m,
+                 const std::function<int(const char* key, const char* contents)>& entry) {
+    int r = sd_bus_message_enter_container(m, 'a', "{sv}");
+    while (r >= 0 && (r = sd_bus_message_enter_container(m, 'e', "sv")) > 0) {
+        const char* key = nullptr;
+        char type = 0;
+        const char* contents = nullptr;
+        r = sd_bus_message_read(m, "s", &key);
+        if (r >= 0) {
+            r = sd_bus_message_peek_type(m, &type, &contents);
+        }
+        if (r >= 0) {
+            r = entry(key, contents);
+        }
+        if (r == 0) {
+            r = sd_bus_message_skip(m, "v");
+        }
+        if (r >= 0) {
+            r = sd_bus_message_exit_container(m);
+        }
+    }
+    return r < 0 ? r : sd_bus_message_exit_container(m);
+}
+
+// Reads a metadata map (a{sv}) at the message's position: a track when the
+// map tells more than an id, and the id is not the no-track one.
+int ReadMetadata(sd_bus_message* m, std::optional<PlayerLink::TrackInfo>* track) {
+    PlayerLink::TrackInfo info;
+    bool any = false;
+    bool noTrack = false;
+    const int r = ForEachEntry(m, [&](const char* key, const char* contents) {
+        // An id alone names no track (mpv's idle "/noplaylist", say).
+        any = any || std::strcmp(key, "mpris:trackid") != 0;
+        if (std::strcmp(key, "xesam:title") == 0 || std::strcmp(key, "xesam:artist") == 0) {
+            const int read = ReadTextVariant(
+                m, contents, std::strcmp(key, "xesam:title") == 0 ? &info.title : &info.artist);
+            return read < 0 ? read : 1;
+        }
+        if (std::strcmp(key, "mpris:trackid") == 0 && std::strcmp(contents, "o") == 0) {
+            const char* id = nullptr;
+            const int read = sd_bus_message_read(m, "v", "o", &id);
+            noTrack = read > 0 && std::strcmp(id, kNoTrack) == 0;
+            return read < 0 ? read : 1;
+        }
+        return 0;
+    });
+    if (any && !noTrack) {
+        *track = info;
+    } else {
+        track->reset();
+    }
+    return r;
+}
+
+}  // namespace
+
+PlayerLink::PlayerLink(std::shared_ptr<BusConnection> bus, std::string name, std::string owner)
+    : m_bus(std::move(bus)), m_name(std::move(name)), m_owner(std::move(owner)) {}
+
+PlayerLink::~PlayerLink() {
+    for (sd_bus_slot* slot : m_slots) {
+        sd_bus_slot_unref(slot);
+    }
+    sd_bus_slot_unref(m_ping);
+}
+
+std::shared_ptr<PlayerLink> PlayerLink::Join(std::shared_ptr<BusConnection> bus,
+                                             const std::string& busName) {
+    if (!bus || !bus->IsOpen()) {
+        return nullptr;
+    }
+    MessageRef reply;
+    ErrorRef error;
+    MessageRef call;
+    if (sd_bus_message_new_method_call(bus->Bus(), &call.m, "org.freedesktop.DBus",
+                                       "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                       "GetNameOwner") < 0 ||
+        sd_bus_message_append(call.m, "s", busName.c_str()) < 0 ||
+        bus->Call(call.m, &reply.m, &error.e) < 0) {
+        return nullptr;
+    }
+    const char* owner = nullptr;
+    if (sd_bus_message_read(reply.m, "s", &owner) < 0 || owner == nullptr) {
+        return nullptr;
+    }
+    std::shared_ptr<PlayerLink> link(new PlayerLink(std::move(bus), busName, owner));
+    link->Subscribe();
+    link->Introduce();
+    if (link->m_gone || link->m_unresponsive) {
+        return nullptr;
+    }
+    return link;
+}
+
+void PlayerLink::Subscribe() {
+    sd_bus* bus = m_bus->Bus();
+    // The slot by reference: read after the call has filled it, whatever
+    // order the arguments are evaluated in.
+    auto add = [this](int result, sd_bus_slot*& slot) {
+        // Without a match the adapter still works, only without that event.
+        if (result >= 0 && slot != nullptr) {
+            m_slots.push_back(slot);
+        }
+        slot = nullptr;
+    };
+    sd_bus_slot* slot = nullptr;
+    add(sd_bus_match_signal(bus, &slot, m_owner.c_str(), kObjectPath, kPropertiesInterface,
+                            "PropertiesChanged", &PlayerLink::OnPropertiesChanged, this),
+        slot);
+    add(sd_bus_match_signal(bus, &slot, m_owner.c_str(), kObjectPath, kPlaylistsInterface,
+                            "PlaylistChanged", &PlayerLink::OnQueueSignal, this),
+        slot);
+    add(sd_bus_match_signal(bus, &slot, m_owner.c_str(), kObjectPath, kTrackListInterface,
+                            "TrackListReplaced", &PlayerLink::OnQueueSignal, this),
+        slot);
+    const std::string rule =
+        "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+        "member='NameOwnerChanged',arg0='" +
+        m_owner + "'";
+    add(sd_bus_add_match(bus, &slot, rule.c_str(), &PlayerLink::OnOwnerChanged, this), slot);
+    m_bus->Rearm();
+}
+
+void PlayerLink::Introduce() {
+    std::string identity;
+    if (GetString(kRootInterface, "Identity", &identity).Succeeded() && !identity.empty()) {
+        m_identity = identity;
+    } else {
+        m_identity = m_name.substr(std::strlen("org.mpris.MediaPlayer2."));
+    }
+    std::uint32_t count = 0;
+    m_hasPlaylists = GetProperty(kPlaylistsInterface, "PlaylistCount", "u", [&](sd_bus_message* m) {
+                         return sd_bus_message_read(m, "u", &count);
+                     }).Succeeded();
+    bool hasTrackList = false;
+    m_hasTrackList =
+        GetBool(kRootInterface, "HasTrackList", &hasTrackList).Succeeded() && hasTrackList;
+    std::optional<TrackInfo> track;
+    GetTrack(&track);
+    m_hadTrack = track.has_value();
+}
+
+CallStatus PlayerLink::Call(const char* interface, const char* member, const Append& append,
+                            const Read& read) {
+    if (m_gone || !m_bus->IsOpen()) {
+        return CallStatus::Failed("The player has left the bus.");
+    }
+    if (m_unresponsive) {
+        ++m_refused;
+        Ping();
+        return CallStatus::Failed("The player does not answer.");
+    }
+    MessageRef call;
+    MessageRef reply;
+    ErrorRef error;
+    int r = sd_bus_message_new_method_call(m_bus->Bus(), &call.m, m_owner.c_str(), kObjectPath,
+                                           interface, member);
+    if (r >= 0 && append) {
+        r = append(call.m);
+    }
+    if (r < 0) {
+        return CallStatus::Failed("The call to the player could not be made.");
+    }
+    r = m_bus->Call(call.m, &reply.m, &error.e);
+    if (r == -ETIMEDOUT) {
+        ++m_timedOut;
+        m_unresponsive = true;
+        Ping();
+        return CallStatus::Failed("The player does not answer.");
+    }
+    if (r < 0) {
+        if (IsGoneError(error.e)) {
+            m_gone = true;
+            return CallStatus::Failed("The player has left the bus.");
+        }
+        return CallStatus::Failed(error.e.message != nullptr ? error.e.message : std::strerror(-r));
+    }
+    if (read && read(reply.m) < 0) {
+        return CallStatus::Failed("The player's answer could not be read.");
+    }
+    return CallStatus::Ok();
+}
+
+CallStatus PlayerLink::GetProperty(const char* interface, const char* property, const char* type,
+                                   const Read& read) {
+    return Call(
+        kPropertiesInterface, "Get",
+        [&](sd_bus_message* m) { return sd_bus_message_append(m, "ss", interface, property); },
+        [&](sd_bus_message* m) {
+            int r = sd_bus_message_enter_container(m, 'v', type);
+            if (r >= 0) {
+                r = read(m);
+            }
+            return r < 0 ? r : sd_bus_message_exit_container(m);
+        });
+}
+
+CallStatus PlayerLink::SetProperty(const char* interface, const char* property, const char* type,
+                                   const Append& append) {
+    return Call(kPropertiesInterface, "Set",
+                [&](sd_bus_message* m) {
+                    int r = sd_bus_message_append(m, "ss", interface, property);
+                    if (r >= 0) {
+                        r = sd_bus_message_open_container(m, 'v', type);
+                    }
+                    if (r >= 0) {
+                        r = append(m);
+                    }
+                    return r < 0 ? r : sd_bus_message_close_container(m);
+                },
+                {});
+}
+
+CallStatus PlayerLink::Player(const char* member) {
+    return Call(kPlayerInterface, member, {}, {});
+}
+
+CallStatus PlayerLink::Raise() {
+    return Call(kRootInterface, "Raise", {}, {});
+}
+
+CallStatus PlayerLink::Seek(std::int64_t offsetUs) {
+    return Call(kPlayerInterface, "Seek",
+                [offsetUs](sd_bus_message* m) { return sd_bus_message_append(m, "x", offsetUs); },
+                {});
+}
+
+CallStatus PlayerLink::ActivatePlaylist(const std::string& path) {
+    return Call(kPlaylistsInterface, "ActivatePlaylist",
+                [&](sd_bus_message* m) { return sd_bus_message_append(m, "o", path.c_str()); }, {});
+}
+
+CallStatus PlayerLink::GetBool(const char* interface, const char* property, bool* value) {
+    int b = 0;
+    CallStatus status = GetProperty(interface, property, "b", [&](sd_bus_message* m) {
+        return sd_bus_message_read(m, "b", &b);
+    });
+    if (status.Succeeded()) {
+        *value = b != 0;
+    }
+    return status;
+}
+
+CallStatus PlayerLink::GetDouble(const char* interface, const char* property, double* value) {
+    return GetProperty(interface, property, "d",
+                       [&](sd_bus_message* m) { return sd_bus_message_read(m, "d", value); });
+}
+
+CallStatus PlayerLink::GetString(const char* interface, const char* property, std::string* value) {
+    return GetProperty(interface, property, "s", [&](sd_bus_message* m) {
+        const char* s = nullptr;
+        const int r = sd_bus_message_read(m, "s", &s);
+        if (r >= 0 && s != nullptr) {
+            *value = s;
+        }
+        return r;
+    });
+}
+
+CallStatus PlayerLink::SetBool(const char* interface, const char* property, bool value) {
+    const int b = value ? 1 : 0;
+    return SetProperty(interface, property, "b",
+                       [b](sd_bus_message* m) { return sd_bus_message_append(m, "b", b); });
+}
+
+CallStatus PlayerLink::SetDouble(const char* interface, const char* property, double value) {
+    return SetProperty(interface, property, "d",
+                       [value](sd_bus_message* m) { return sd_bus_message_append(m, "d", value); });
+}
+
+CallStatus PlayerLink::GetTrack(std::optional<TrackInfo>* track) {
+    std::optional<TrackInfo> read;
+    CallStatus status = GetProperty(kPlayerInterface, "Metadata", "a{sv}",
+                                    [&](sd_bus_message* m) { return ReadMetadata(m, &read); });
+    if (status.Succeeded()) {
+        *track = std::move(read);
+    }
+    return status;
+}
+
+CallStatus PlayerLink::GetPlaylists(std::vector<PlaylistInfo>* playlists) {
+    // The player's own order where it offers one, else the first it names.
+    std::string order = "User";
+    std::vector<std::string> orders;
+    GetProperty(kPlaylistsInterface, "Orderings", "as", [&](sd_bus_message* m) {
+        int r = sd_bus_message_enter_container(m, 'a', "s");
+        const char* s = nullptr;
+        while (r >= 0 && (r = sd_bus_message_read(m, "s", &s)) > 0) {
+            orders.emplace_back(s);
+        }
+        return r < 0 ? r : sd_bus_message_exit_container(m);
+    });
+    if (!orders.empty() && std::find(orders.begin(), orders.end(), "User") == orders.end()) {
+        order = orders.front();
+    }
+    std::vector<PlaylistInfo> read;
+    CallStatus status = Call(
+        kPlaylistsInterface, "GetPlaylists",
+        [&](sd_bus_message* m) {
+            return sd_bus_message_append(m, "uusb", 0u, kMaxPlaylists, order.c_str(), 0);
+        },
+        [&](sd_bus_message* m) {
+            int r = sd_bus_message_enter_container(m, 'a', "(oss)");
+            const char* path = nullptr;
+            const char* name = nullptr;
+            const char* icon = nullptr;
+            while (r >= 0 && read.size() < kMaxPlaylists &&
+                   (r = sd_bus_message_read(m, "(oss)", &path, &name, &icon)) > 0) {
+                read.push_back({path, name});
+            }
+            return r;
+        });
+    if (status.Succeeded()) {
+        *playlists = std::move(read);
+    }
+    return status;
+}
+
+CallStatus PlayerLink::GetActivePlaylist(std::optional<PlaylistInfo>* playlist) {
+    std::optional<PlaylistInfo> read;
+    CallStatus status =
+        GetProperty(kPlaylistsInterface, "ActivePlaylist", "(b(oss))", [&](sd_bus_message* m) {
+            int valid = 0;
+            const char* path = nullptr;
+            const char* name = nullptr;
+            const char* icon = nullptr;
+            const int r = sd_bus_message_read(m, "(b(oss))", &valid, &path, &name, &icon);
+            if (r >= 0 && valid != 0 && path != nullptr && name != nullptr) {
+                read = PlaylistInfo{path, name};
+            }
+            return r;
+        });
+    if (status.Succeeded()) {
+        *playlist = std::move(read);
+    }
+    return status;
+}
+
+CallStatus PlayerLink::GetFlags(Flags* flags) {
+    Flags read;
+    CallStatus status = Call(
+        kPropertiesInterface, "GetAll",
+        [](sd_bus_message* m) { return sd_bus_message_append(m, "s", kPlayerInterface); },
+        [&](sd_bus_message* m) {
+            const std::pair<const char*, bool*> booleans[] = {
+                {"CanPlay", &read.canPlay},
+                {"CanPause", &read.canPause},
+                {"CanGoNext", &read.canGoNext},
+                {"CanGoPrevious", &read.canGoPrevious},
+                {"CanControl", &read.canControl}};
+            return ForEachEntry(m, [&](const char* key, const char* contents) {
+                if (std::strcmp(key, "PlaybackStatus") == 0 && std::strcmp(contents, "s") == 0) {
+                    const char* text = nullptr;
+                    const int r = sd_bus_message_read(m, "v", "s", &text);
+                    if (r > 0 && text != nullptr) {
+                        read.status = text;
+                    }
+                    return r < 0 ? r : 1;
+                }
+                for (const auto& [name, value] : booleans) {
+                    if (std::strcmp(key, name) == 0 && std::strcmp(contents, "b") == 0) {
+                        int b = 0;
+                        const int r = sd_bus_message_read(m, "v", "b", &b);
+                        *value = b != 0;
+                        return r < 0 ? r : 1;
+                    }
+                }
+                return 0;
+            });
+        });
+    if (status.Succeeded()) {
+        *flags = std::move(read);
+    }
+    return status;
+}
+
+CallStatus PlayerLink::GetQueueLength(std::int32_t* count) {
+    if (!m_hasTrackList) {
+        std::optional<TrackInfo> track;
+        CallStatus status = GetTrack(&track);
+        if (status.Succeeded()) {
+            *count = track ? 1 : 0;
+        }
+        return status;
+    }
+    std::int32_t read = 0;
+    CallStatus status = GetProperty(kTrackListInterface, "Tracks", "ao", [&](sd_bus_message* m) {
+        int r = sd_bus_message_enter_container(m, 'a', "o");
+        while (r >= 0 && (r = sd_bus_message_skip(m, "o")) > 0) {
+            ++read;
+        }
+        return r < 0 ? r : sd_bus_message_exit_container(m);
+    });
+    if (status.Succeeded()) {
+        *count = read;
+    }
+    return status;
+}
+
+void PlayerLink::Ping() {
+    if (m_ping != nullptr || m_gone || !m_bus->IsOpen()) {
+        return;
+    }
+    if (sd_bus_call_method_async(m_bus->Bus(), &m_ping, m_owner.c_str(), "/",
+                                 "org.freedesktop.DBus.Peer", "Ping", &PlayerLink::OnPong, this,
+                                 "") < 0) {
+        m_ping = nullptr;
+    }
+    m_bus->Rearm();
+}
+
+int PlayerLink::OnPong(sd_bus_message* message, void* self, sd_bus_error*) {
+    auto* link = static_cast<PlayerLink*>(self);
+    sd_bus_slot_unref(link->m_ping);
+    link->m_ping = nullptr;
+    const sd_bus_error* error = sd_bus_message_get_error(message);
+    if (error == nullptr) {
+        link->m_unresponsive = false;
+    } else if (IsGoneError(*error)) {
+        link->m_gone = true;
+    }
+    return 0;
+}
+
+void PlayerLink::Changed() {
+    if (m_changePending || !m_changed) {
+        return;
+    }
+    m_changePending = true;
+    std::weak_ptr<PlayerLink> weak = weak_from_this();
+    m_bus->Defer([weak] {
+        if (const auto link = weak.lock()) {
+            link->m_changePending = false;
+            if (!link->m_gone && link->m_changed) {
+                link->m_changed();
+            }
+        }
+    });
+}
+
+bool PlayerLink::FromPlayer(sd_bus_message* m) const {
+    const char* sender = sd_bus_message_get_sender(m);
+    return sender != nullptr && m_owner == sender;
+}
+
+int PlayerLink::OnPropertiesChanged(sd_bus_message* m, void* self, sd_bus_error*) {
+    auto* link = static_cast<PlayerLink*>(self);
+    if (!link->FromPlayer(m)) {
+        return 0;
+    }
+    ++link->m_signals;
+    const char* interface = nullptr;
+    if (sd_bus_message_read(m, "s", &interface) < 0 || interface == nullptr) {
+        return 0;
+    }
+    const bool playlists = std::strcmp(interface, kPlaylistsInterface) == 0;
+    // Without a track list the queue is the current track: it changes when
+    // a track comes or goes.
+    const bool queue = std::strcmp(interface, kPlayerInterface) == 0 && !link->m_hasTrackList;
+    if (!playlists && !queue) {
+        return 0;
+    }
+    bool changed = false;
+    int r = ForEachEntry(m, [&](const char* key, const char*) {
+        if (playlists &&
+            (std::strcmp(key, "PlaylistCount") == 0 || std::strcmp(key, "ActivePlaylist") == 0)) {
+            changed = true;
+        } else if (queue && std::strcmp(key, "Metadata") == 0) {
+            std::optional<TrackInfo> track;
+            int read = sd_bus_message_enter_container(m, 'v', "a{sv}");
+            if (read >= 0) {
+                read = ReadMetadata(m, &track);
+            }
+            if (read >= 0) {
+                read = sd_bus_message_exit_container(m);
+            }
+            if (read >= 0 && track.has_value() != link->m_hadTrack) {
+                link->m_hadTrack = track.has_value();
+                changed = true;
+            }
+            return read < 0 ? read : 1;
+        }
+        return 0;
+    });
+    // Invalidated names are only named: the value has to be read anew.
+    const char* name = nullptr;
+    if (r >= 0) {
+        r = sd_bus_message_enter_container(m, 'a', "s");
+    }
+    while (r >= 0 && (r = sd_bus_message_read(m, "s", &name)) > 0) {
+        if ((playlists && (std::strcmp(name, "PlaylistCount") == 0 ||
+                           std::strcmp(name, "ActivePlaylist") == 0)) ||
+            (queue && std::strcmp(name, "Metadata") == 0)) {
+            changed = true;
+        }
+    }
+    if (changed) {
+        link->Changed();
+    }
+    return 0;
+}
+
+int PlayerLink::OnQueueSignal(sd_bus_message* m, void* self, sd_bus_error*) {
+    auto* link = static_cast<PlayerLink*>(self);
+    if (link->FromPlayer(m)) {
+        link->Changed();
+    }
+    return 0;
+}
+
+int PlayerLink::OnOwnerChanged(sd_bus_message* m, void* self, sd_bus_error*) {
+    auto* link = static_cast<PlayerLink*>(self);
+    const char* name = nullptr;
+    const char* oldOwner = nullptr;
+    const char* newOwner = nullptr;
+    // The bus may hand every link each NameOwnerChanged that one of them
+    // asked for: only this player's own counts.
+    if (sd_bus_message_read(m, "sss", &name, &oldOwner, &newOwner) >= 0 && name != nullptr &&
+        link->m_owner == name && newOwner != nullptr && newOwner[0] == '\0') {
+        link->m_gone = true;
+    }
+    return 0;
+}
+
+}  // namespace mpris

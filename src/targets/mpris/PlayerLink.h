@@ -1,0 +1,136 @@
+#pragma once
+
+#include <systemd/sd-bus.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "automation/CallStatus.h"
+#include "targets/mpris/BusConnection.h"
+
+namespace mpris {
+
+// One MPRIS player on the bus, reached by its unique name so that another
+// process taking over the well-known name is never mistaken for it. Every
+// call is bounded; once one timed out, calls fail at once until the player
+// answers a ping again, and once it left the bus they fail for good.
+class PlayerLink : public std::enable_shared_from_this<PlayerLink> {
+public:
+    static constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
+    static constexpr const char* kRootInterface = "org.mpris.MediaPlayer2";
+    static constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
+    static constexpr const char* kPlaylistsInterface = "org.mpris.MediaPlayer2.Playlists";
+    static constexpr const char* kTrackListInterface = "org.mpris.MediaPlayer2.TrackList";
+    // The most playlists and queue entries taken from a player.
+    static constexpr std::uint32_t kMaxPlaylists = 1000;
+
+    struct TrackInfo {
+        std::optional<std::string> title;
+        std::optional<std::string> artist;  // the first of xesam:artist
+    };
+    // What the transport buttons and the volume control depend on.
+    struct Flags {
+        std::string status;  // PlaybackStatus
+        bool canPlay = false;
+        bool canPause = false;
+        bool canGoNext = false;
+        bool canGoPrevious = false;
+        bool canControl = false;
+    };
+    struct PlaylistInfo {
+        std::string path;
+        std::string name;
+    };
+
+    // The player under that bus name, or null when it does not answer.
+    static std::shared_ptr<PlayerLink> Join(std::shared_ptr<BusConnection> bus,
+                                            const std::string& busName);
+    ~PlayerLink();
+    PlayerLink(const PlayerLink&) = delete;
+    PlayerLink& operator=(const PlayerLink&) = delete;
+
+    const std::string& BusName() const { return m_name; }
+    const std::string& Identity() const { return m_identity; }
+    bool HasPlaylists() const { return m_hasPlaylists; }
+    bool HasTrackList() const { return m_hasTrackList; }
+    bool IsGone() const { return m_gone; }
+    BusConnection& Bus() const { return *m_bus; }
+
+    // A method of the player interface without arguments (Play, Next, ...).
+    automation::CallStatus Player(const char* member);
+    automation::CallStatus Raise();
+    automation::CallStatus Seek(std::int64_t offsetUs);
+    automation::CallStatus ActivatePlaylist(const std::string& path);
+
+    automation::CallStatus GetBool(const char* interface, const char* property, bool* value);
+    automation::CallStatus GetDouble(const char* interface, const char* property, double* value);
+    automation::CallStatus GetString(const char* interface, const char* property,
+                                     std::string* value);
+    automation::CallStatus SetBool(const char* interface, const char* property, bool value);
+    automation::CallStatus SetDouble(const char* interface, const char* property, double value);
+    // The current track, or none when the player has none.
+    automation::CallStatus GetTrack(std::optional<TrackInfo>* track);
+    automation::CallStatus GetPlaylists(std::vector<PlaylistInfo>* playlists);
+    // The player interface's flags, in one call.
+    automation::CallStatus GetFlags(Flags* flags);
+    // The active playlist, or none.
+    automation::CallStatus GetActivePlaylist(std::optional<PlaylistInfo>* playlist);
+    // The queue's length: the track list, else the current track alone.
+    automation::CallStatus GetQueueLength(std::int32_t* count);
+
+    // Called on the one thread, once for each burst of signals that change
+    // the player's playlists or queue.
+    void OnChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+
+    // The side door: calls that waited the whole timeout, calls refused at
+    // once because the player did not answer, signals handled.
+    int TimedOutCalls() const { return m_timedOut; }
+    int RefusedCalls() const { return m_refused; }
+    long SignalsSeen() const { return m_signals; }
+
+private:
+    PlayerLink(std::shared_ptr<BusConnection> bus, std::string name, std::string owner);
+    void Subscribe();
+    void Introduce();
+
+    using Append = std::function<int(sd_bus_message*)>;
+    using Read = std::function<int(sd_bus_message*)>;
+    automation::CallStatus Call(const char* interface, const char* member, const Append& append,
+                                const Read& read);
+    automation::CallStatus GetProperty(const char* interface, const char* property,
+                                       const char* type, const Read& read);
+    automation::CallStatus SetProperty(const char* interface, const char* property,
+                                       const char* type, const Append& append);
+    void Ping();
+    void Changed();
+    // The bus may hand a link signals that another link asked for.
+    bool FromPlayer(sd_bus_message* message) const;
+
+    static int OnPropertiesChanged(sd_bus_message* message, void* self, sd_bus_error*);
+    static int OnQueueSignal(sd_bus_message* message, void* self, sd_bus_error*);
+    static int OnOwnerChanged(sd_bus_message* message, void* self, sd_bus_error*);
+    static int OnPong(sd_bus_message* message, void* self, sd_bus_error*);
+
+    std::shared_ptr<BusConnection> m_bus;
+    std::string m_name;
+    std::string m_owner;
+    std::string m_identity;
+    bool m_hasPlaylists = false;
+    bool m_hasTrackList = false;
+    bool m_hadTrack = false;
+    bool m_gone = false;
+    bool m_unresponsive = false;
+    bool m_changePending = false;
+    int m_timedOut = 0;
+    int m_refused = 0;
+    long m_signals = 0;
+    std::function<void()> m_changed;
+    std::vector<sd_bus_slot*> m_slots;
+    sd_bus_slot* m_ping = nullptr;
+};
+
+}  // namespace mpris

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <systemd/sd-bus.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// An MPRIS player of the tests' own, on a thread and a connection of its
+// own, for what no player at hand shows: a track list and its replacement,
+// the rates a player allows, and a flood of PropertiesChanged signals (a new
+// Metadata and Volume each) at the rate asked for. Next and Previous change
+// its track. Its side door tells the Seek offsets and Rate values it got.
+class FakePlayer {
+public:
+    static constexpr const char* kName = "fake";
+    static constexpr const char* kBusName = "org.mpris.MediaPlayer2.fake";
+
+    struct Options {
+        bool hasTrackList = false;
+        int tracks = 3;
+        double minimumRate = 1.0;
+        double maximumRate = 1.0;
+    };
+
+    FakePlayer(std::string address, Options options)
+        : m_address(std::move(address)), m_options(options), m_tracks(options.tracks) {}
+    ~FakePlayer() { Stop(); }
+
+    // Comes onto the bus; true once the name is taken.
+    bool Start();
+    void Stop();
+    // Signals a second; 0 for none.
+    void Flood(int perSecond) { m_rate = perSecond; }
+    long Sent() const { return m_sent.load(); }
+    // A new track list of that many tracks, with TrackListReplaced.
+    void ReplaceTrackList(int tracks) { m_replaceWith = tracks; }
+
+    std::vector<std::int64_t> Seeks() const;
+    std::vector<double> Rates() const;
+
+private:
+    void Run();
+    static int Method(sd_bus_message* m, void* self, sd_bus_error* error);
+    static int Property(sd_bus* bus, const char* path, const char* interface, const char* property,
+                        sd_bus_message* reply, void* self, sd_bus_error* error);
+    static int SetRate(sd_bus* bus, const char* path, const char* interface, const char* property,
+                       sd_bus_message* value, void* self, sd_bus_error* error);
+
+    std::string m_address;
+    Options m_options;
+    std::thread m_thread;
+    std::atomic<bool> m_run{false};
+    std::atomic<bool> m_ready{false};
+    std::atomic<int> m_rate{0};
+    std::atomic<long> m_sent{0};
+    std::atomic<int> m_replaceWith{-1};
+    int m_tracks;
+    int m_track = 0;
+    bool m_playing = false;
+    mutable std::mutex m_mutex;
+    std::vector<std::int64_t> m_seeks;
+    std::vector<double> m_rates;
+};

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+
+#include "mpris/MprisFixture.h"
+#include "pages/PlayerControls.h"
+
+// A player that hangs or goes away while the page drives it.
+class VanishingPlayerTest : public MprisFixture {
+protected:
+    void PlayFirstSong() {
+        StartMpv();
+        Open();
+        ASSERT_NE(Player(), nullptr);
+        Bytes("S");
+        ASSERT_TRUE(PollUntilStatus("First Song - Artist A")) << StatusLine();
+    }
+};
+
+TEST_F(VanishingPlayerTest, AStoppedPlayerCostsOneTimeoutThenCallsFailAtOnceUntilItAnswers) {
+    PlayFirstSong();
+    ASSERT_EQ(::kill(mpv->Pid(), SIGSTOP), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    Bytes("L+N");
+    for (int i = 0; i < 20; ++i) {
+        page->RefreshStatus();
+    }
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+    EXPECT_EQ(Player()->TimedOutCalls(), 1) << "only the first call waits";
+    EXPECT_GT(Player()->RefusedCalls(), 20) << "the others fail at once";
+    // Without the bound every call would wait sd-bus's 25 seconds.
+    EXPECT_LT(spent, 3000) << "the page waited " << spent << " ms";
+    EXPECT_EQ(StatusLine(), "Ready") << "a failed call reads as no track";
+
+    ASSERT_EQ(::kill(mpv->Pid(), SIGCONT), 0);
+    // The skip waited in the player's queue; once it answers the ping the
+    // page follows it again.
+    EXPECT_TRUE(PollUntilStatus("Second Song - Artist B")) << StatusLine();
+    EXPECT_EQ(Player()->TimedOutCalls(), 1);
+}
+
+TEST_F(VanishingPlayerTest, APlayerThatExitsLeavesThePageWorkingWithoutATrack) {
+    PlayFirstSong();
+    const auto player = Player();
+    mpv->Quit();
+    ASSERT_TRUE(client->WaitForOwner(MpvPlayer::kBusName, false, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return player->IsGone(); })) << "the bus tells the player went";
+
+    EXPECT_TRUE(PollUntilStatus("Ready")) << StatusLine();
+    EXPECT_EQ(StatusWord(), player::kListBit) << "no track, no button but the list";
+    Bytes("SWLFNP+-E");
+    page->RefreshStatus();
+    EXPECT_TRUE(page->IsConnected());
+    EXPECT_EQ(StatusLine(), "Ready");
+    // A rebuild finds no source to list.
+    page->OnPlaylistsChanged(0, 0);
+    page->RefreshStatus();
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_EQ(StatusLine(), "No playlist selected");
+}
+
+TEST_F(VanishingPlayerTest, TheBusGoingAwayLeavesThePageWorkingWithoutATrack) {
+    PlayFirstSong();
+    bus.Kill();
+    // The loop sees the connection end once, and then watches it no more.
+    const int watched = owner.loop.WatchCount();
+    EXPECT_TRUE(PumpUntil([&] { return owner.loop.WatchCount() < watched; }))
+        << "the dead connection is still watched";
+    EXPECT_TRUE(PollUntilStatus("Ready")) << StatusLine();
+    Bytes("SWLN+");
+    page->RefreshStatus();
+    EXPECT_TRUE(page->IsConnected());
+    EXPECT_EQ(StatusLine(), "Ready");
+}
