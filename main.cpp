@@ -1,8 +1,16 @@
-// Deskwand: the Qt application, the window layer on it, and the main window.
+// Deskwand: the command line, the Qt application, the window layer on it,
+// and the main window.
 #include <QApplication>
+#include <QIcon>
 #include <QStandardPaths>
 
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "app/CRemoteApp.h"
+#include "app/StartupOptions.h"
 #include "app/SystemPlatform.h"
 #include "qt/QtEventLoop.h"
 #include "qt/QtHost.h"
@@ -11,11 +19,40 @@
 #include "ui/Desktop.h"
 
 int main(int argc, char** argv) {
-    // The settings store is the only configuration: Qt sees no arguments.
+    // The options are read before Qt starts, so --help and a bad option
+    // need no display.
+    StartupOptions options;
+    try {
+        options = StartupOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "deskwand: " << e.what() << " (deskwand --help lists the options)\n";
+        return 2;
+    }
+    if (options.bHelp) {
+        std::cout << StartupOptions::Usage();
+        return 0;
+    }
+    if (options.bVersion) {
+        std::cout << "deskwand " << DESKWAND_VERSION << '\n';
+        return 0;
+    }
+
+    // Qt's own event dispatcher rather than GLib's: the 50 ms poll wakes the
+    // program twenty times a second, and each wake-up costs less there. No
+    // part of the program runs a GLib main loop of its own.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
+
+    // Qt sees no arguments: they were ours.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Deskwand"));
-    QApplication::setWindowIcon(qt::AppIcon());
+    QApplication::setApplicationVersion(QStringLiteral(DESKWAND_VERSION));
+    // The desktop matches the window to its entry by this name, and the
+    // entry's icon is the theme's icon of the same name.
+    QApplication::setDesktopFileName(QStringLiteral(DESKWAND_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(DESKWAND_APP_ID), qt::AppIcon()));
     // The main window's end ends the program, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -33,7 +70,7 @@ int main(int argc, char** argv) {
     // with the value Path=<folder>.
     QtSettingsStore hotSyncKey(configFolder + QStringLiteral("/U.S. Robotics/Pilot Desktop.conf"));
     SystemPlatform platform;
-    CRemoteApp remote(desktop, settings, hotSyncKey, platform);
+    CRemoteApp remote(desktop, settings, hotSyncKey, platform, std::move(options));
     remote.InitInstance();
     return 0;
 }
