@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -171,13 +173,174 @@ TEST_P(DamagedFileTest, GivesDefaultsAndSurvivesAsBackup) {
     EXPECT_FALSE(QFileInfo::exists(Backup(".bak.1")));
 }
 
+TEST_P(DamagedFileTest, IsSaidOnceAtOpenWithWhereItWasKept) {
+    const QByteArray damaged = GetParam().content;
+    WriteFile(Path(), damaged);
+    std::vector<std::string> said;
+    const auto report = [&said](const std::string& text) { said.push_back(text); };
+    {
+        QtSettingsStore store(Path());
+        store.Open(report);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("damaged"), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find(Path().toStdString()), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find(Backup(".bak").toStdString()), std::string::npos) << said[0];
+        EXPECT_EQ(ReadFile(Backup(".bak")), damaged);
+        EXPECT_FALSE(QFileInfo::exists(Path()));
+        EXPECT_EQ(store.GetProfileString(kSection, "ComPort", "COM5"), "COM5");
+        store.WriteProfileInt(kSection, "ActiveApp1", 1);
+    }
+    QtSettingsStore next(Path());
+    next.Open(report);
+    EXPECT_EQ(said.size(), 1u) << "the next run";
+    EXPECT_EQ(next.GetProfileInt(kSection, "ActiveApp1", 0), 1u);
+    EXPECT_FALSE(QFileInfo::exists(Backup(".bak.1")));
+}
+
+// Valid settings text, but far more of it than this store ever writes.
+QByteArray FarTooLarge() {
+    QByteArray text("[Options]\nComPort=ttyS9\n");
+    const QByteArray filler = "Filler=" + QByteArray(1000, 'x') + "\n";
+    while (text.size() <= QtSettingsStore::kMaxFileSize) {
+        text += filler;
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFileTest,
     ::testing::Values(
         DamageCase{"UnclosedSection", QByteArray("[Options\nComPort=ttyS9\n")},
         DamageCase{"ZeroBytes", QByteArray("[Options]\nComPort=ttyS9\n\0\0\x01\x02", 28)},
-        DamageCase{"BrokenUtf8", QByteArray("[Options]\nComPort=tty\xC3\x28\nActiveApp0=1\n")}),
+        DamageCase{"BrokenUtf8", QByteArray("[Options]\nComPort=tty\xC3\x28\nActiveApp0=1\n")},
+        DamageCase{"FarTooLarge", FarTooLarge()}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QtSettingsStoreTest, EveryOtherLineSurvivesWritesUnchanged) {
+    // A value of a type this program does not know, one it knows but never
+    // uses, a comment, a value twice (first ending with an escaped
+    // backslash), and a section after ours.
+    const QByteArray unknown =
+        "Future=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x10"
+        "Deskwand::Future\\0\\0\\0\\0\\x1)";
+    // "Long" goes on in the next line, which is not a ComPort of its own.
+    const QList<QByteArray> kept{"[Options]",   unknown,        "Where=@Point(1 2)",
+                                 "Long=one \\", "ComPort=two",  "; the user's own note",
+                                 "[Elsewhere]", "Mine=\"a, b\""};
+    WriteFile(Path(),
+              "[Options]\nComPort=ttyS3\n" + unknown +
+                  "\nIPSerial=0\\\\\nWhere=@Point(1 2)\nIPSerial=0\nLong=one \\\nComPort=two\n"
+                  "; the user's own note\n\n[Elsewhere]\nMine=\"a, b\"\n");
+    {
+        QtSettingsStore store(Path());
+        store.Open({});
+        EXPECT_EQ(store.GetProfileString(kSection, "ComPort", "COM5"), "ttyS3");
+        store.WriteProfileString(kSection, "ComPort", "ttyUSB0");
+        store.WriteProfileInt(kSection, "IPSerial", 1);
+        store.WriteProfileBinary(kSection, "PPT", Awkward(12));
+    }
+    EXPECT_FALSE(QFileInfo::exists(Backup(".bak")));
+    const QList<QByteArray> lines = ReadFile(Path()).split('\n');
+    for (const QByteArray& line : kept) {
+        EXPECT_EQ(lines.count(line), 1) << line.toStdString();
+    }
+    QtSettingsStore next(Path());
+    EXPECT_EQ(next.GetProfileString(kSection, "ComPort", ""), "ttyUSB0");
+    EXPECT_EQ(next.GetProfileInt(kSection, "IPSerial", 0), 1u);
+    EXPECT_EQ(next.GetProfileBinary(kSection, "PPT"), Awkward(12));
+    EXPECT_EQ(next.GetProfileString("Elsewhere", "Mine", ""), "a, b");
+}
+
+TEST_F(QtSettingsStoreTest, AwkwardTextsAndEveryByteReadBackAsWritten) {
+    const std::vector<std::string> texts{"",
+                                         " leading",
+                                         "trailing ",
+                                         "a,b",
+                                         "a;b",
+                                         "x=y",
+                                         "@Variant(x)",
+                                         "@@",
+                                         "@",
+                                         "\"quoted\"",
+                                         "\\",
+                                         "back\\slash\\",
+                                         "tab\there",
+                                         "\x01"
+                                         "F",
+                                         "\x7f"
+                                         "7",
+                                         "line\nend",
+                                         "\r\n",
+                                         "#hash",
+                                         "[Options]",
+                                         "%41%",
+                                         "\xC3\xA9t\xC3\xA9",
+                                         "\xF0\x9F\x98\x80",
+                                         "\"open",
+                                         "a\\x41"};
+    Bytes everyByte(256);
+    for (std::size_t i = 0; i < everyByte.size(); ++i) {
+        everyByte[i] = static_cast<std::uint8_t>(i);
+    }
+    {
+        QtSettingsStore store(Path());
+        store.WriteProfileBinary(kSection, "EveryByte", everyByte);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            store.WriteProfileString(kSection, "Text" + std::to_string(i), texts[i]);
+        }
+        // Again, last first: each value's own line is replaced, and must
+        // not take the line after it, written already, with it.
+        for (std::size_t i = texts.size(); i-- > 0;) {
+            store.WriteProfileString(kSection, "Text" + std::to_string(i), texts[i]);
+        }
+    }
+    QtSettingsStore next(Path());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(next.GetProfileString(kSection, "Text" + std::to_string(i), "absent"), texts[i])
+            << "text " << i;
+    }
+    EXPECT_EQ(next.GetProfileBinary(kSection, "EveryByte"), everyByte);
+}
+
+struct CannotSaveCase {
+    const char* name;
+    // A file takes the folder's place before the store opens, or only after.
+    bool beforeOpen;
+    friend void PrintTo(const CannotSaveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CannotSaveTest : public QtSettingsStoreTest,
+                       public ::testing::WithParamInterface<CannotSaveCase> {};
+
+TEST_P(CannotSaveTest, IsSaidOnceAndTheRunKeepsItsValues) {
+    const QString folder = QFileInfo(Path()).absolutePath();
+    std::vector<std::string> said;
+    QtSettingsStore store(Path());
+    if (GetParam().beforeOpen) {
+        WriteFile(folder, "not a folder");
+    }
+    store.Open([&said](const std::string& text) { said.push_back(text); });
+    if (!GetParam().beforeOpen) {
+        EXPECT_TRUE(said.empty());
+        WriteFile(folder, "not a folder");
+    }
+    store.WriteProfileInt(kSection, "ActiveApp0", 1);
+    store.WriteProfileString(kSection, "ComPort", "ttyS1");
+    store.WriteProfileBinary(kSection, "PPT", Awkward(12));
+
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(Path().toStdString()), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(std::strerror(ENOTDIR)), std::string::npos) << said[0];
+    EXPECT_EQ(ReadFile(folder), "not a folder");
+    EXPECT_EQ(store.GetProfileInt(kSection, "ActiveApp0", 0), 1u);
+    EXPECT_EQ(store.GetProfileString(kSection, "ComPort", "COM5"), "ttyS1");
+    EXPECT_EQ(store.GetProfileBinary(kSection, "PPT"), Awkward(12));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileInPlaceOfTheFolder, CannotSaveTest,
+                         ::testing::Values(CannotSaveCase{"AtStartUp", true},
+                                           CannotSaveCase{"LaterOn", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QtSettingsStoreTest, OlderBackupIsKept) {
     WriteFile(Backup(".bak"), "older");

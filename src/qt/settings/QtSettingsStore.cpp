@@ -1,9 +1,16 @@
 #include "qt/settings/QtSettingsStore.h"
 
+#include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
 #include <QStringDecoder>
+#include <QTemporaryFile>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -11,6 +18,56 @@ namespace {
 
 // Enough for a user who keeps damaging the file; past that nothing is written.
 constexpr int kMaxBackups = 100;
+
+// Our own texts: the string table has none for the store's failures.
+constexpr const char* kDamagedText =
+    "The settings in %1 were damaged and could not be read. They have been kept as %2; "
+    "Deskwand starts with its default settings.";
+constexpr const char* kDamagedNotKeptText =
+    "The settings in %1 are damaged and could not be read, nor kept aside. Deskwand runs "
+    "with its default settings and saves no changes.";
+constexpr const char* kCannotSaveText =
+    "Deskwand cannot save its settings in %1: %2. Changes made now are lost when it ends.";
+
+void Say(const SettingsStore::FailureReport& report, const QString& text) {
+    if (report) {
+        report(text.toStdString());
+    }
+}
+
+// Every value of a settings file as QSettings reads it, or nothing when
+// QSettings finds the file malformed.
+std::optional<QHash<QString, QVariant>> ParsedValues(const QString& path) {
+    const QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError) {
+        return std::nullopt;
+    }
+    QHash<QString, QVariant> values;
+    for (const QString& key : settings.allKeys()) {
+        values.insert(key, settings.value(key));
+    }
+    return values;
+}
+
+// The same for the text read from path. QSettings keeps what it read of a
+// file by its name for the whole process and trusts it while size and time
+// look the same, which a write of our own can fool; so it reads a private
+// copy under a name of its own where it can.
+std::optional<QHash<QString, QVariant>> ParsedValues(const QString& path, const QByteArray& text) {
+    QTemporaryFile copy;
+    if (copy.open() && copy.write(text) == text.size() && copy.flush()) {
+        return ParsedValues(copy.fileName());
+    }
+    return ParsedValues(path);
+}
+
+// The system's reason why the path does not allow that access, or an empty text.
+QString ErrorIfNot(const QString& path, int mode) {
+    if (::access(QFile::encodeName(path).constData(), mode) == 0) {
+        return {};
+    }
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 QString Key(const std::string& section, const std::string& name) {
     return QString::fromStdString(section) + QLatin1Char('/') + QString::fromStdString(name);
@@ -57,69 +114,138 @@ QtSettingsStore::QtSettingsStore(QString filePath) : m_filePath(std::move(filePa
 
 QtSettingsStore::~QtSettingsStore() = default;
 
-void QtSettingsStore::Open() {
-    m_state = State::Open;
-    const QFileInfo info(m_filePath);
-    if (info.exists()) {
-        QFile file(m_filePath);
-        if (!info.isFile() || !file.open(QIODevice::ReadOnly) || !IsSettingsText(file.readAll())) {
-            m_state = State::Damaged;
-            return;
-        }
+void QtSettingsStore::Open(FailureReport report) {
+    m_report = std::move(report);
+    if (m_state == State::Closed) {
+        Load();
     }
-    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
-    if (m_settings->status() != QSettings::NoError) {
-        // What QSettings made of the file is not to be trusted, nor written back.
-        m_settings.reset();
-        m_state = State::Damaged;
+    if (m_state == State::Damaged) {
+        if (SetDamagedAside()) {
+            Say(m_report, QString::fromLatin1(kDamagedText).arg(m_filePath, m_backupPath));
+        } else {
+            Say(m_report, QString::fromLatin1(kDamagedNotKeptText).arg(m_filePath));
+            // That text says already that nothing is saved.
+            m_saidCannotSave = true;
+        }
+        return;
+    }
+    const QString why = WhyNotWritable();
+    if (!why.isEmpty()) {
+        SayCannotSave(why);
     }
 }
 
-bool QtSettingsStore::MoveDamagedAside() {
+void QtSettingsStore::Load() {
+    m_state = State::Open;
     const QFileInfo info(m_filePath);
     if (!info.exists()) {
-        return true;
+        return;
     }
-    if (!info.isFile()) {
-        return false;
+    // Far too large is damaged before it is read: every write would rewrite
+    // all of it.
+    QFile file(m_filePath);
+    if (!info.isFile() || info.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly)) {
+        m_state = State::Damaged;
+        return;
     }
-    for (int i = 0; i < kMaxBackups; ++i) {
-        QString backup = m_filePath + QStringLiteral(".bak");
-        if (i > 0) {
-            backup += QLatin1Char('.') + QString::number(i);
+    QByteArray bytes = file.readAll();
+    std::optional<QHash<QString, QVariant>> values;
+    if (IsSettingsText(bytes)) {
+        values = ParsedValues(m_filePath, bytes);
+    }
+    if (!values) {
+        m_state = State::Damaged;
+        return;
+    }
+    m_values = std::move(*values);
+    m_text = IniText(std::move(bytes));
+}
+
+bool QtSettingsStore::SetDamagedAside() {
+    const QFileInfo info(m_filePath);
+    if (info.exists()) {
+        if (!info.isFile()) {
+            return false;
         }
-        // rename refuses to replace an existing file.
-        if (!QFileInfo::exists(backup) && QFile::rename(m_filePath, backup)) {
-            return true;
+        bool kept = false;
+        for (int i = 0; i < kMaxBackups && !kept; ++i) {
+            QString backup = m_filePath + QStringLiteral(".bak");
+            if (i > 0) {
+                backup += QLatin1Char('.') + QString::number(i);
+            }
+            // rename refuses to replace an existing file.
+            if (!QFileInfo::exists(backup) && QFile::rename(m_filePath, backup)) {
+                m_backupPath = backup;
+                kept = true;
+            }
+        }
+        if (!kept) {
+            return false;
         }
     }
-    return false;
+    m_values.clear();
+    m_text = IniText();
+    m_state = State::Open;
+    return true;
+}
+
+QString QtSettingsStore::WhyNotWritable() const {
+    const QFileInfo file(m_filePath);
+    if (file.exists()) {
+        return ErrorIfNot(m_filePath, W_OK);
+    }
+    // The nearest folder that is there must be a folder that takes new
+    // entries; the rest is made at the first write.
+    QString folder = file.absolutePath();
+    while (!QFileInfo::exists(folder)) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder) {
+            break;
+        }
+        folder = parent;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        return QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    }
+    return ErrorIfNot(folder, W_OK | X_OK);
+}
+
+void QtSettingsStore::SayCannotSave(const QString& why) {
+    if (m_saidCannotSave) {
+        return;
+    }
+    m_saidCannotSave = true;
+    Say(m_report, QString::fromLatin1(kCannotSaveText).arg(m_filePath, why));
 }
 
 QVariant QtSettingsStore::Read(const std::string& section, const std::string& name) {
     if (m_state == State::Closed) {
-        Open();
+        Load();
     }
-    if (m_state != State::Open) {
-        return {};
-    }
-    return m_settings->value(Key(section, name));
+    return m_values.value(Key(section, name));
 }
 
 void QtSettingsStore::Write(const std::string& section, const std::string& name,
-                            const QVariant& value) {
+                            const QVariant& value, const QString& valueText) {
     if (m_state == State::Closed) {
-        Open();
+        Load();
     }
-    if (m_state == State::Damaged) {
-        if (!MoveDamagedAside()) {
-            return;
-        }
-        m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
-        m_state = State::Open;
+    const bool writable = m_state != State::Damaged || SetDamagedAside();
+    // This run sees what it wrote, whether or not the disk takes it.
+    m_values.insert(Key(section, name), value);
+    if (!writable) {
+        return;
     }
-    m_settings->setValue(Key(section, name), value);
-    m_settings->sync();
+    m_text.Set(QString::fromStdString(section), QString::fromStdString(name), valueText);
+
+    QSaveFile file(m_filePath);
+    const bool saved = QDir().mkpath(QFileInfo(m_filePath).absolutePath()) &&
+                       file.open(QIODevice::WriteOnly) &&
+                       file.write(m_text.Bytes()) == m_text.Bytes().size() && file.commit();
+    if (!saved) {
+        const QString why = WhyNotWritable();
+        SayCannotSave(why.isEmpty() ? file.errorString() : why);
+    }
 }
 
 std::uint32_t QtSettingsStore::GetProfileInt(const std::string& section, const std::string& name,
@@ -153,17 +279,18 @@ std::optional<std::vector<std::uint8_t>> QtSettingsStore::GetProfileBinary(
 
 void QtSettingsStore::WriteProfileInt(const std::string& section, const std::string& name,
                                       std::uint32_t value) {
-    Write(section, name, QVariant::fromValue<quint32>(value));
+    Write(section, name, QVariant::fromValue<quint32>(value), IniText::UIntText(value));
 }
 
 void QtSettingsStore::WriteProfileString(const std::string& section, const std::string& name,
                                          const std::string& value) {
-    Write(section, name, QString::fromStdString(value));
+    const QString text = QString::fromStdString(value);
+    Write(section, name, text, IniText::StringText(text));
 }
 
 void QtSettingsStore::WriteProfileBinary(const std::string& section, const std::string& name,
                                          const std::vector<std::uint8_t>& value) {
-    Write(section, name,
-          QByteArray(reinterpret_cast<const char*>(value.data()),
-                     static_cast<qsizetype>(value.size())));
+    const QByteArray bytes(reinterpret_cast<const char*>(value.data()),
+                           static_cast<qsizetype>(value.size()));
+    Write(section, name, bytes, IniText::BytesText(bytes));
 }
