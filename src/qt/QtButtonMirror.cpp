@@ -26,8 +26,20 @@ QtButtonMirror::QtButtonMirror(QtHost& host, ui::Button& button, QWidget& parent
     : QtMirror(host, button, MakeButton(button, parent), units), m_button(button) {
     auto* widget = static_cast<QAbstractButton*>(Widget());
     widget->setFocusPolicy(Qt::StrongFocus);
-    connect(widget, &QAbstractButton::clicked, this, [this] {
+    const auto click = [this] {
         UserAction([](ui::Window& w) { static_cast<ui::Button&>(w).Click(); }, ui::Change::Checked);
+    };
+    if (!button.IsCheckBox()) {
+        connect(widget, &QAbstractButton::clicked, this, click);
+        return;
+    }
+    // A check box follows its state, not its clicks: an assistive tool's
+    // toggle changes the state without a click. The model's own changes
+    // are shown with the signals blocked.
+    connect(widget, &QAbstractButton::toggled, this, [this, click](bool checked) {
+        if (checked != m_button.GetCheck()) {
+            click();
+        }
     });
 }
 

@@ -1,6 +1,9 @@
 #include "qt/QtComboMirror.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemSelectionModel>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace qt {
@@ -11,9 +14,33 @@ QtComboMirror::QtComboMirror(QtHost& host, ui::ComboBox& combo, QWidget& parent,
     auto* widget = static_cast<QComboBox*>(Widget());
     widget->setEditable(false);
     widget->setFocusPolicy(Qt::StrongFocus);
-    connect(widget, &QComboBox::activated, this, [this](int index) {
+    // Any change of the selection but the model's own (shown with the
+    // signals blocked): the mouse, the keys, an assistive tool.
+    connect(widget, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0 || index == m_combo.GetCurSel()) {
+            return;
+        }
         UserAction([index](ui::Window& w) { static_cast<ui::ComboBox&>(w).SelectFromUser(index); },
                    ui::Change::Selection);
+    });
+    // An assistive tool chooses an entry by selecting it in the list, which
+    // the combo box itself does not take for a choice. Hovering and the
+    // arrow keys in the open list move the list's current entry with its
+    // selection, and are not a choice until clicked or entered.
+    QAbstractItemView* view = widget->view();
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, view] {
+        auto* combo = static_cast<QComboBox*>(Widget());
+        const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+        if (m_applying || combo == nullptr || selected.size() != 1) {
+            return;
+        }
+        const int row = selected.front().row();
+        if (row == combo->currentIndex() ||
+            (view->isVisible() && row == view->currentIndex().row())) {
+            return;
+        }
+        combo->hidePopup();
+        combo->setCurrentIndex(row);
     });
 }
 
@@ -23,6 +50,7 @@ void QtComboMirror::Apply(ui::Change change) {
         return;
     }
     const QSignalBlocker blocker(widget);
+    const QScopedValueRollback applying(m_applying, true);
     switch (change) {
         case ui::Change::Items: {
             // While the model's redraw is off it holds the change back; here

@@ -18,6 +18,7 @@ protected:
 
 private:
     ui::ComboBox& m_combo;
+    bool m_applying = false;  // showing the model's state
 };
 
 }  // namespace qt

@@ -30,12 +30,27 @@ Qt::WindowFlags TopLevelFlags(std::uint32_t style) {
     return flags;
 }
 
+// A modeless popup of another window without a caption (the wait popup)
+// only tells: the keyboard stays where the user has it. Hints alone do not
+// keep it there, as some platforms (offscreen) activate every window shown
+// but a tool tip; a tool tip window is activated by none, and it looks the
+// same as a dialog without a caption.
+bool OnlyTells(const ui::Dialog& dialog, QWidget* owner) {
+    const std::uint32_t style = dialog.Template() != nullptr ? dialog.Template()->style : 0;
+    return owner != nullptr && !dialog.IsModal() && (style & ds::Caption) == 0;
+}
+
 QtDialogWidget* MakeDialogWidget(const ui::Dialog& dialog, QWidget* parent, QWidget* owner) {
     if (parent != nullptr) {
         return new QtDialogWidget(parent);
     }
     const std::uint32_t style = dialog.Template() != nullptr ? dialog.Template()->style : 0;
-    return new QtDialogWidget(owner, TopLevelFlags(style));
+    Qt::WindowFlags flags = TopLevelFlags(style);
+    if (OnlyTells(dialog, owner)) {
+        flags &= ~Qt::WindowFlags(Qt::WindowType_Mask);
+        flags |= Qt::ToolTip | Qt::WindowDoesNotAcceptFocus;
+    }
+    return new QtDialogWidget(owner, flags);
 }
 
 }  // namespace
@@ -50,6 +65,12 @@ QtDialogMirror::QtDialogMirror(QtHost& host, ui::Dialog& dialog, QWidget* parent
         widget->setFont(DialogUnits::DialogFont(*t));
     }
     m_ownUnits = DialogUnits::FromFont(widget->font());
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        QWidget* own = Widget();
+        if (own != nullptr && now != nullptr && own->isAncestorOf(now)) {
+            m_lastFocus = now;
+        }
+    });
     if (!m_topLevel) {
         return;
     }
@@ -57,6 +78,8 @@ QtDialogMirror::QtDialogMirror(QtHost& host, ui::Dialog& dialog, QWidget* parent
     widget->SetOwnBorder((style & ds::Caption) == 0 && (style & ds::SizingBorder) != 0);
     if (dialog.IsModal() && owner != nullptr) {
         widget->setWindowModality(Qt::WindowModal);
+    } else if (OnlyTells(dialog, owner)) {
+        widget->setAttribute(Qt::WA_ShowWithoutActivating);
     }
     widget->setWindowIcon(QApplication::windowIcon());
     widget->onClose = [this] {
@@ -106,7 +129,9 @@ void QtDialogMirror::Apply(ui::Change change) {
 }
 
 QWidget* QtDialogMirror::FocusWidget() const {
-    // As a dialog that gets the focus hands it to its first control.
+    // As a dialog that gets the focus hands it to the control that had it
+    // last, so that a page hidden and shown again (a tab inserted) keeps the
+    // user's place; else to its first control.
     QWidget* widget = Widget();
     if (widget == nullptr) {
         return nullptr;
@@ -114,6 +139,10 @@ QWidget* QtDialogMirror::FocusWidget() const {
     if (QWidget* focus = QApplication::focusWidget();
         focus != nullptr && widget->isAncestorOf(focus)) {
         return focus;
+    }
+    if (QWidget* last = m_lastFocus.data(); last != nullptr && widget->isAncestorOf(last) &&
+                                            last->isVisibleTo(widget) && last->isEnabled()) {
+        return last;
     }
     if (QtMirror* first = m_host.MirrorOf(m_dialog.FirstControl())) {
         return first->FocusWidget();
@@ -156,6 +185,16 @@ void QtDialogMirror::ApplyVisible() {
         return;
     }
     if (!m_topLevel) {
+        // A pane that holds the focus is hidden once the running handler has
+        // returned, if it is still to be hidden then: a tab inserted hides
+        // the shown page and shows it again, and hiding it at once would send
+        // the focus away and back.
+        if (!m_dialog.IsWindowVisible() && widget->isVisible() &&
+            widget->isAncestorOf(QApplication::focusWidget())) {
+            QMetaObject::invokeMethod(
+                this, [this] { QtMirror::ApplyVisible(); }, Qt::QueuedConnection);
+            return;
+        }
         QtMirror::ApplyVisible();
         return;
     }

@@ -35,6 +35,8 @@ private:
 
     ui::Dialog& m_dialog;
     DialogUnits m_ownUnits;
+    // The control inside that had the focus last, which gets it back.
+    QPointer<QWidget> m_lastFocus;
     bool m_topLevel;
     bool m_placed = false;
 };

@@ -17,8 +17,13 @@ QtEditMirror::QtEditMirror(QtHost& host, ui::Edit& edit, QWidget& parent, const 
     const Qt::Alignment horizontal =
         edit.HasStyle(resources::cs::Center) ? Qt::AlignHCenter : Qt::AlignLeft;
     widget->setAlignment(horizontal | vertical);
-    connect(widget, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Any change of the text but the model's own (shown with the signals
+    // blocked): typing, pasting, or an assistive tool setting it.
+    connect(widget, &QLineEdit::textChanged, this, [this](const QString& text) {
         const std::string typed = text.toStdString();
+        if (typed == m_edit.GetWindowText()) {
+            return;
+        }
         UserAction([&typed](ui::Window& w) { static_cast<ui::Edit&>(w).TypeText(typed); },
                    ui::Change::Text);
     });

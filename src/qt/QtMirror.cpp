@@ -44,9 +44,9 @@ void QtMirror::Apply(ui::Change change) {
             ApplyFocus();
             break;
         case ui::Change::Redraw:
-            if (widget->isVisible()) {
-                widget->repaint();
-            }
+            // Painted from the loop, after the handler (and the frames it
+            // wrote) has returned; a burst of requests paints once.
+            widget->update();
             break;
         default:
             break;
@@ -62,12 +62,24 @@ void QtMirror::ApplyGeometry() {
 void QtMirror::ApplyVisible() {
     if (QWidget* widget = m_widget.data()) {
         widget->setVisible(m_window.IsWindowVisible());
+        if (widget->isVisible() && m_window.HasFocus()) {
+            ApplyFocus();
+        }
     }
 }
 
 void QtMirror::ApplyFocus() {
+    // A widget that is not on the screen (a page created hidden focusing its
+    // first control) would take the focus from where the user is; a window
+    // that has the focus when it is shown takes it then.
     QWidget* target = FocusWidget();
-    if (target != nullptr && m_window.HasFocus() && !target->hasFocus()) {
+    if (target == nullptr || !m_window.HasFocus() || !target->isVisible()) {
+        return;
+    }
+    if (target->hasFocus()) {
+        // The model's focus goes on to the control, as the window's does.
+        m_host.FocusMoved(target);
+    } else {
         target->setFocus(Qt::OtherFocusReason);
     }
 }

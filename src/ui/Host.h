@@ -17,11 +17,13 @@ enum class Change {
     Selection,  // combo box or tab selection
     Geometry,
     Focus,
-    ShowState,  // minimised, maximised, restored
-    Redraw,     // repaint now
-    Content,    // a Screen's title, body or shade
-    Activate,   // bring the top-level window to the front
-    Menu,       // the system menu
+    ShowState,   // minimised, maximised, restored
+    Redraw,      // paint again, once the running handler has returned
+    Content,     // a Screen's title, body or shade
+    Activate,    // bring the top-level window to the front
+    Menu,        // the system menu
+    FullScreen,  // a frame window entered or left full screen
+    Icon,        // a frame window's icon
 };
 
 // The window system behind the model: it mirrors every window and serves
@@ -37,6 +39,7 @@ public:
     // A modal box with one OK button and the caption "Deskwand".
     virtual void MessageBox(Window* owner, const std::string& text) = 0;
     // A modal Yes/No question with the caption "Deskwand"; true for Yes.
+    // No is the default button: Enter, or a box closed otherwise, is a No.
     virtual bool AskYesNo(Window* owner, const std::string& text) = 0;
     // filter: "Name (*.ext)|*.ext|...||"; returns the chosen full path.
     virtual std::optional<std::string> GetOpenFileName(Window* owner, const std::string& filter,

@@ -10,6 +10,7 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
+constexpr std::uint32_t WM_SIZE = 0x0005;  // lParam: MakeLParam(client width, height)
 constexpr std::uint32_t WM_CLOSE = 0x0010;
 constexpr std::uint32_t WM_NOTIFY = 0x004E;   // wParam: control id, lParam: notification code
 constexpr std::uint32_t WM_KEYDOWN = 0x0100;  // wParam: key code (Key below)
@@ -59,6 +60,9 @@ enum Key {
 constexpr WPARAM MakeWParam(int low, int high) {
     return (static_cast<WPARAM>(static_cast<std::uint16_t>(high)) << 16) |
            static_cast<std::uint16_t>(low);
+}
+constexpr LPARAM MakeLParam(int low, int high) {
+    return static_cast<LPARAM>(MakeWParam(low, high));
 }
 constexpr int LoWord(WPARAM w) {
     return static_cast<std::uint16_t>(w & 0xFFFF);

@@ -19,6 +19,7 @@ enum class WindowKind {
     TabControl,
     Static,
     Screen,
+    Frame,  // a top-level frame window that hosts a control's view
 };
 
 enum class ShowState { Normal, Minimized, Maximized };
@@ -66,7 +67,7 @@ public:
     void SetFocus();
     bool HasFocus() const;
     void BringWindowToTop();
-    void RedrawWindow();  // repaint at once
+    void RedrawWindow();  // paints it again as soon as the running handler returns
 
     LRESULT SendMessage(std::uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0);
     void PostMessage(std::uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -87,6 +88,7 @@ protected:
     void Notify(Change change);
     // State changes that came from the user through the host: no echo back.
     void SetTextQuietly(const std::string& text) { m_text = text; }
+    void SetRectQuietly(const Rect& rect) { m_rect = rect; }
 
 private:
     std::shared_ptr<Window*> m_anchor;

@@ -8,10 +8,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <functional>
 
 #include "qt/QtFixture.h"
 #include "resources/ResourceIds.h"
 #include "ui/Dialog.h"
+#include "ui/Message.h"
+#include "ui/Screen.h"
 
 namespace {
 
@@ -60,10 +65,152 @@ TEST_P(YesNoTest, TheQuestionReturnsTheAnswer) {
     EXPECT_EQ(caption, "Deskwand");
 }
 
+TEST_F(HostBoxesTest, EnterOnTheQuestionAnswersNo) {
+    bool defaultIsNo = false;
+    WhenModalShows([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        ASSERT_NE(box, nullptr);
+        defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(host.AskYesNo(&main, "Allow the handheld at 10.1.2.3 to connect?"));
+    EXPECT_TRUE(defaultIsNo);
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, YesNoTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "Yes" : "No";
                          });
+
+// Where a box stands: above the window the user sees (a full-screen slide
+// show, a player window shown last), else above the main window; it keeps
+// the main window as its parent, so it outlives the window it stands above.
+class BoxAboveTest : public HostBoxesTest {
+public:
+    enum class Above { Main, Show, Player };
+
+    QWidget* WidgetFor(Above above) {
+        switch (above) {
+            case Above::Show:
+                return host.WidgetOf(show);
+            case Above::Player:
+                return host.WidgetOf(player);
+            default:
+                return host.WidgetOf(main);
+        }
+    }
+
+    struct Seen {
+        QWindow* transientFor = nullptr;
+        QWidget* parent = nullptr;
+        QPoint centre;
+    };
+
+    // Opens a message box (or the question), runs whileOpen once it is up,
+    // and notes where it stands then.
+    Seen OpenBox(bool question, const std::function<void()>& whileOpen = {}) {
+        Seen seen;
+        WhenModalShows([&](QWidget& modal) {
+            if (whileOpen) {
+                whileOpen();
+            }
+            seen.transientFor =
+                modal.windowHandle() != nullptr ? modal.windowHandle()->transientParent() : nullptr;
+            seen.parent = modal.parentWidget();
+            seen.centre = modal.geometry().center();
+            static_cast<QDialog&>(modal).reject();
+        });
+        if (question) {
+            host.AskYesNo(&main, "Allow the handheld at 10.1.2.3 to connect?");
+        } else {
+            main.MessageBox("Error (32) writing on network port, process aborted");
+        }
+        return seen;
+    }
+
+    void ExpectAbove(const Seen& seen, Above above, const std::string& name) {
+        QWidget* target = WidgetFor(above);
+        ASSERT_NE(target, nullptr) << name;
+        EXPECT_EQ(seen.transientFor, target->windowHandle()) << name;
+        EXPECT_EQ(seen.parent, host.WidgetOf(main)) << name;
+        EXPECT_TRUE(target->frameGeometry().contains(seen.centre)) << name;
+    }
+
+    void StartShow() {
+        show.SetContent("Agenda", "", ui::Screen::Shade::Content);
+        show.Create(desktop);
+    }
+    void ShowPlayer() {
+        player.Create(&main);
+        player.ShowWindow(ui::SW_SHOW);
+    }
+
+    ui::Dialog& Main() { return main; }
+
+    ui::Screen show;
+    ui::Dialog player{resources::IDD_WAIT, desktop};
+};
+
+TEST_F(BoxAboveTest, BoxesStandAboveTheWindowInSight) {
+    const struct {
+        const char* name;
+        std::function<void(BoxAboveTest&)> arrange;
+        Above above;
+    } cases[] = {
+        {"the main window alone", [](BoxAboveTest&) {}, Above::Main},
+        {"a slide show over the main window", [](BoxAboveTest& t) { t.StartShow(); }, Above::Show},
+        {"the main window minimised under the show",
+         [](BoxAboveTest& t) {
+             t.StartShow();
+             t.Main().ShowWindow(ui::SW_MINIMIZE);
+         },
+         Above::Show},
+        {"the show ended",
+         [](BoxAboveTest& t) {
+             t.StartShow();
+             t.show.ShowWindow(ui::SW_HIDE);
+         },
+         Above::Main},
+        {"a player window, the main window minimised",
+         [](BoxAboveTest& t) {
+             t.ShowPlayer();
+             t.Main().ShowWindow(ui::SW_MINIMIZE);
+         },
+         Above::Player},
+        {"a player window shown after the full-screen show",
+         [](BoxAboveTest& t) {
+             t.StartShow();
+             t.ShowPlayer();
+         },
+         Above::Show},
+    };
+    for (const auto& c : cases) {
+        for (const bool question : {false, true}) {
+            main.ShowWindow(ui::SW_RESTORE);
+            c.arrange(*this);
+            const std::string name = std::string(c.name) + (question ? ", question" : ", box");
+            ExpectAbove(OpenBox(question), c.above, name);
+            if (show.Exists()) {
+                show.DestroyWindow();
+            }
+            if (player.Exists()) {
+                player.DestroyWindow();
+            }
+        }
+    }
+}
+
+TEST_F(BoxAboveTest, AnOpenBoxFollowsAShowThatStartsAndEndsBehindIt) {
+    main.ShowWindow(ui::SW_SHOW);
+    ExpectAbove(OpenBox(false,
+                        [&] {
+                            StartShow();
+                            main.ShowWindow(ui::SW_MINIMIZE);
+                        }),
+                Above::Show, "the show started while the box was open");
+    ExpectAbove(OpenBox(true, [&] { show.DestroyWindow(); }), Above::Main,
+                "the show ended while the question was open");
+}
 
 class FileDialogTest : public HostBoxesTest {
 protected:

@@ -1,5 +1,6 @@
 // The widgets follow the model: geometry, show states, focus, list redraw,
-// pages inside the tab control, and the end of a window.
+// pages inside the tab control, a popup that takes no keyboard, and the end
+// of a window.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -123,6 +124,40 @@ TEST_F(MirrorTest, AModalDialogBelongsToItsOwnerAndEndsThroughTheCloseBox) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull()) << "the ended dialog's widget stayed";
     EXPECT_EQ(host.WidgetOf(keyMap), nullptr);
+}
+
+TEST_F(MirrorTest, APopupThatOnlyTellsLeavesTheKeyboardWhereItIs) {
+    // Shown over the active window, painted at once as a slow operation
+    // does, and then hidden or destroyed.
+    for (const bool destroyed : {false, true}) {
+        const char* name = destroyed ? "destroyed" : "hidden";
+        ASSERT_TRUE(Activate(*host.WidgetOf(main))) << name;
+        Widget(resources::IDC_CONNECT)->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, Widget(resources::IDC_CONNECT)) << name;
+        int moves = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            qApp, &QApplication::focusChanged, [&moves](QWidget*, QWidget*) { ++moves; });
+        {
+            ui::Dialog popup(resources::IDD_WAIT, &main);
+            ASSERT_TRUE(popup.Create()) << name;
+            host.FlushPaint();
+            EXPECT_TRUE(host.WidgetOf(popup)->isVisible()) << name;
+            EXPECT_EQ(QApplication::focusWidget(), focus) << name << ": taken on show";
+            if (!destroyed) {
+                popup.ShowWindow(ui::SW_HIDE);
+                host.FlushPaint();
+                EXPECT_EQ(QApplication::focusWidget(), focus) << name << ": moved on hide";
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QObject::disconnect(counting);
+        EXPECT_EQ(QApplication::focusWidget(), focus) << name;
+        EXPECT_EQ(QApplication::activeWindow(), host.WidgetOf(main)) << name;
+        EXPECT_EQ(desktop.GetFocus(), main.GetDlgItem(resources::IDC_CONNECT)) << name;
+        EXPECT_EQ(moves, 0) << name << ": the focus went away and back";
+    }
 }
 
 TEST_F(MirrorTest, RedrawAndActivateAreHarmlessOnHiddenWindows) {
