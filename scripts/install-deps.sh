@@ -7,8 +7,13 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libzip-dev libpugixml-dev zip
+    libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libtag1-dev
+    libsystemd-dev dbus-daemon mpv mpv-mpris playerctl
     xvfb xauth fonts-dejavu-core xdotool x11-utils imagemagick
+    dbus at-spi2-core python3-pyatspi
+    python3 libxcb1
     clang-format
+    desktop-file-utils appstream hicolor-icon-theme
 )
 
 missing=()

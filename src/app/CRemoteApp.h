@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/StartupOptions.h"
 #include "automation/MessageFilter.h"
 #include "automation/ObjectRegistry.h"
 
@@ -21,8 +22,9 @@ public:
     static constexpr const char* kAppName = "Deskwand";
 
     // hotSyncStore: the per-user store that holds the HotSync manager's key.
+    // options: what the command line asked of this start.
     CRemoteApp(ui::Desktop& desktop, SettingsStore& settings, SettingsStore& hotSyncStore,
-               AppPlatform& platform);
+               AppPlatform& platform, StartupOptions options = {});
 
     // False in every case: on a failed start-up (message 9000 or 9001, no
     // window, no settings touched) and after the main window has ended.
@@ -40,6 +42,7 @@ private:
     SettingsStore& m_settings;
     SettingsStore& m_hotSyncStore;
     AppPlatform& m_platform;
+    StartupOptions m_options;
     automation::ObjectRegistry m_automation;
     automation::MessageFilter m_messageFilter;
 };

@@ -12,6 +12,7 @@ class MemorySettingsStore : public SettingsStore {
 public:
     using Value = std::variant<std::uint32_t, std::string, std::vector<std::uint8_t>>;
 
+    void Open(FailureReport) override { ++m_opens; }
     std::uint32_t GetProfileInt(const std::string& section, const std::string& name,
                                 std::uint32_t defaultValue) override;
     std::string GetProfileString(const std::string& section, const std::string& name,
@@ -29,6 +30,7 @@ public:
     const std::map<std::pair<std::string, std::string>, Value>& Values() const { return m_values; }
     int WriteCount() const { return m_writes; }
     int ReadCount() const { return m_reads; }
+    int OpenCount() const { return m_opens; }
 
 private:
     template <class T>
@@ -36,5 +38,6 @@ private:
 
     std::map<std::pair<std::string, std::string>, Value> m_values;
     int m_writes = 0;
+    int m_opens = 0;
     mutable int m_reads = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+class SettingsStore;
 namespace automation {
 class ObjectRegistry;
 }
@@ -11,3 +12,7 @@ class Desktop;
 // provides, each under its ProgID or class id. The desktop is where their
 // windows appear.
 void RegisterTargets(automation::ObjectRegistry& registry, ui::Desktop& desktop);
+// The same, with the jukebox chosen at each creation by the setting
+// JukeboxPlayer of the store: a player on the session bus or Deskwand's own.
+void RegisterTargets(automation::ObjectRegistry& registry, ui::Desktop& desktop,
+                     SettingsStore& settings);

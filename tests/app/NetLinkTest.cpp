@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <ostream>
 
 #include "LinkFixture.h"
@@ -130,6 +131,44 @@ TEST_F(NetLinkTest, ASendErrorIsShownOnceAndTheConnectionThenSendsNothing) {
     dlg->SendStatusWord(1);
     EXPECT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(Client(), link) << "the connection stays until it is replaced";
+}
+
+// The title tells whether a handheld is there, whichever way it went.
+struct LeaveCase {
+    const char* name;
+    std::function<void(LoopbackClient&)> leave;
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TitleTest : public NetLinkTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(TitleTest, ShowsTheHandheldsAddressUntilItLeaves) {
+    const std::string listening = "Deskwand - listening on port " + std::to_string(port);
+    EXPECT_EQ(dlg->GetWindowText(), listening);
+    auto handheld = Handheld("127.0.0.5");
+    EXPECT_EQ(dlg->GetWindowText(), "Deskwand - handheld at 127.0.0.5");
+
+    GetParam().leave(*handheld);
+    EXPECT_TRUE(PollUntil([&] { return dlg->GetWindowText() == "Deskwand - handheld left"; }))
+        << dlg->GetWindowText();
+    auto again = Handheld();
+    EXPECT_EQ(dlg->GetWindowText(), "Deskwand - handheld at 127.0.0.1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, TitleTest,
+    ::testing::Values(LeaveCase{"X", [](LoopbackClient& h) { EXPECT_TRUE(h.Send("X")); }},
+                      LeaveCase{"EndOfStream", [](LoopbackClient& h) { h.Close(); }},
+                      LeaveCase{"ReceiveError", [](LoopbackClient& h) { h.Reset(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NetLinkTest, AHandheldThatIsRefusedLeavesTheTitleAsItWas) {
+    dlg->ListenSocket()->Peers().SetLoopbackTest([](std::uint32_t) { return false; });
+    host.QueueYesNo(false);
+    auto stranger = std::make_unique<LoopbackClient>(port, "127.0.0.2");
+    ASSERT_TRUE(PollUntil([&] { return !host.questions.empty(); }));
+    EXPECT_TRUE(stranger->ClosedByPeer());
+    EXPECT_EQ(dlg->GetWindowText(), "Deskwand - listening on port " + std::to_string(port));
 }
 
 // The peer check through the main window: a handheld at an address not yet

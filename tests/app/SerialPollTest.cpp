@@ -1,34 +1,33 @@
 // The poll tick on the serial link: every waiting byte to the shown page,
 // a status poll when none came, bytes dropped while Setup is shown, the
 // read error, the re-entry guard and a failure that escapes a page.
+#include <sys/ioctl.h>
+
 #include <cerrno>
 
 #include "LinkFixture.h"
 #include "automation/AutomationError.h"
+#include "link/SerialPort.h"
 
 namespace {
 
 class SerialPollTest : public LinkTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(pty.SlavePath().empty());
-        OpenWithPages();
-        Show(2);
-        ConnectSerial();
+        ConnectSerialOnITunes();
         ASSERT_TRUE(LinkOpen());
-        pty.Receive(kRecordingFullStateBytes);  // the full state of the shown page
         dlg->writes.clear();
-        TakeJournal();
     }
 
     void Send(const std::string& bytes) { ASSERT_TRUE(pty.Send({bytes.begin(), bytes.end()})); }
     // Ticks until the page has count bytes (a pseudo-terminal hands large
-    // writes on in pieces); at most ~2 s.
+    // writes on in pieces, and a tick reads a slice), with the port's
+    // readiness seen between ticks; at most ~20 s.
     void TickUntilPageHas(std::size_t count) {
-        for (int round = 0; round < 200 && Page(2).bytes.size() < count; ++round) {
+        for (int round = 0; round < 2000 && Page(2).bytes.size() < count; ++round) {
             Tick();
             if (Page(2).bytes.size() < count) {
-                pty.Receive(1, 10);
+                loop.PollIo(10);
             }
         }
     }
@@ -40,6 +39,40 @@ TEST_F(SerialPollTest, ATickDrainsEveryByteAndPollsOnlyWhenNoneCame) {
     EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"iTunes byte 41", "iTunes byte 42"}));
     Tick();
     EXPECT_EQ(TakeJournal(), std::vector<std::string>{"iTunes refresh"});
+}
+
+TEST_F(SerialPollTest, AByteIsHandledWhenItArrivesWithoutWaitingForATick) {
+    Send("A");
+    ASSERT_GE(loop.PollIo(1000), 1);
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"iTunes byte 41"})
+        << "read by the readiness, and no status poll: that is the tick's";
+    Tick();
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"iTunes refresh"});
+}
+
+TEST_F(SerialPollTest, AFloodIsReadInSlicesByTicksAndReadinessInOrder) {
+    std::vector<std::uint8_t> sent;
+    for (int i = 0; i < 40 * kSerialReadSlice; ++i) {
+        sent.push_back(static_cast<std::uint8_t>('a' + (i * 7) % 26));
+    }
+    ASSERT_TRUE(pty.Send(sent));
+    int waiting = 0;
+    for (int round = 0; round < 200 && waiting < static_cast<int>(sent.size()); ++round) {
+        ::ioctl(dlg->SerialHandle(), FIONREAD, &waiting);
+        pty.Receive(1, 5);
+    }
+    ASSERT_EQ(waiting, static_cast<int>(sent.size()));
+
+    // Each tick and each readiness reads one slice and returns to the loop.
+    loop.PollIo(0);
+    EXPECT_EQ(Page(2).bytes.size(), static_cast<std::size_t>(kSerialReadSlice));
+    Tick();
+    EXPECT_EQ(Page(2).bytes.size(), static_cast<std::size_t>(2 * kSerialReadSlice));
+    for (int round = 0; round < 1000 && Page(2).bytes.size() < sent.size(); ++round) {
+        loop.PollIo(10);
+    }
+    EXPECT_EQ(Page(2).bytes, sent);
+    EXPECT_TRUE(host.messageBoxes.empty());
 }
 
 TEST_F(SerialPollTest, BytesReachThePageUnchangedAndInOrder) {
@@ -100,13 +133,15 @@ TEST_F(SerialPollTest, AReadErrorIsShownOnceAndStopsThePolling) {
     EXPECT_EQ(PanelEnabled(), (std::vector<bool>{false, false, false, false}));
 }
 
-TEST_F(SerialPollTest, AWriteErrorShows9009AndTheFrameStopsAfterItsHeader) {
+TEST_F(SerialPollTest, AWriteErrorShows9009OnceForTheFramesOneWrite) {
     pty.Hangup();
     dlg->SendStatusWord(5);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error (" + std::to_string(EIO) +
                                                           ") writing on serial port, process "
                                                           "aborted"});
-    EXPECT_EQ(dlg->writes.size(), 1u) << "no payload after a header that failed";
+    // The header waits for its payload, and both go in one write: that
+    // write, made with the payload, is the one that fails.
+    EXPECT_EQ(dlg->writes.size(), 2u);
     EXPECT_GE(dlg->SerialHandle(), 0);
     EXPECT_TRUE(loop.IsTimerSet(*dlg, CRemoteDlg::kPollTimer));
 }

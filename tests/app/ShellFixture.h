@@ -27,6 +27,7 @@ public:
     using CRemoteDlg::ListenSocket;
     using CRemoteDlg::ReplacePage;
     using CRemoteDlg::SerialHandle;
+    using CRemoteDlg::SerialWaitingBytes;
 
     // WriteLink as the frame senders call it.
     bool Write(const Bytes& bytes) { return WriteLink(bytes.data(), bytes.size()); }

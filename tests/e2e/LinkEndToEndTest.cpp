@@ -1,36 +1,28 @@
-// The application object as the program runs it (the Qt host, the settings
-// files, the start-up services), driven through its widgets: Connect and
-// the iTunes tab are clicked, and deskwand-handheld, run as a child process
-// in scripted mode, sends 0 and prints the frames it decodes.
+// The application object as the program runs it, driven through its
+// widgets: Connect and the iTunes tab are clicked, and deskwand-handheld,
+// run as a child process in scripted mode, sends 0 and prints the frames it
+// decodes.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
-#include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/CRemoteApp.h"
 #include "app/CRemoteDlg.h"
 #include "app/HotSyncFolder.h"
-#include "app/SystemPlatform.h"
 #include "e2e/HandheldLines.h"
+#include "e2e/InProcessProgram.h"
 #include "handheld/ToolProcess.h"
+#include "link/LoopbackClient.h"
 #include "pages/CControlPage.h"
-#include "qt/QtEventLoop.h"
-#include "qt/QtHost.h"
-#include "qt/QtTabWidget.h"
 #include "qt/settings/QtSettingsStore.h"
 #include "resources/ResourceIds.h"
 #include "support/LoopbackPort.h"
-#include "support/TempFolder.h"
-#include "ui/Desktop.h"
 #include "ui/TabControl.h"
 
 #include <netinet/in.h>
@@ -41,8 +33,7 @@ namespace {
 
 using namespace resources;
 
-// Long enough for any of these runs, short enough to end a stuck one.
-constexpr int kWatchdogMs = 20000;
+constexpr int kWatchdogMs = InProcessProgram::kWatchdogMs;
 constexpr const char* kHotSyncKey = "Software\\U.S. Robotics\\Pilot Desktop\\Core";
 
 // deskwand-handheld, started when asked and then read to its end on a
@@ -105,71 +96,8 @@ private:
     int m_exitCode = -1;
 };
 
-class LinkEndToEndTest : public testing::Test {
+class LinkEndToEndTest : public InProcessProgram {
 protected:
-    static void SetUpTestSuite() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
-
-    LinkEndToEndTest() { QApplication::setQuitOnLastWindowClosed(false); }
-
-    // Runs the program's main window with step() called every 10 ms from
-    // inside its loop until step() returns true; the watchdog ends a stuck
-    // run. Message boxes are dismissed and noted.
-    void RunProgram(const std::function<bool(CRemoteDlg&)>& step) {
-        int elapsed = 0;
-        bool stepping = true;
-        QTimer ticks;
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                boxes.push_back(box->text().toStdString());
-                box->accept();
-                return;
-            }
-            CRemoteDlg* main = MainWindow();
-            if (stepping && main != nullptr) {
-                stepping = !step(*main);
-            }
-            if (++elapsed * 10 >= kWatchdogMs && main != nullptr) {
-                watchdogFired = true;
-                main->EndDialog(ui::IDCANCEL);
-            }
-        });
-        ticks.start(10);
-        SystemPlatform platform;
-        CRemoteApp remote(desktop, settings, hotSyncKey, platform);
-        remote.InitInstance();
-    }
-
-    // The main window while it runs: the window of a top-level widget.
-    CRemoteDlg* MainWindow() const {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* main = dynamic_cast<CRemoteDlg*>(host.WindowAt(widget))) {
-                return main->Exists() ? main : nullptr;
-            }
-        }
-        return nullptr;
-    }
-
-    // A click with the mouse on the control's widget.
-    void Click(ui::Window* control) {
-        QWidget* widget = control != nullptr ? host.WidgetOf(*control) : nullptr;
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton);
-    }
-    // A click on the tab of the application page with that index.
-    void ClickTab(CRemoteDlg& main, int index) {
-        auto* tabs = main.Item<ui::TabControl>(IDC_TAB);
-        auto* widget = dynamic_cast<qt::QtTabWidget*>(host.WidgetOf(*tabs));
-        ASSERT_NE(widget, nullptr);
-        for (int i = 0; i < tabs->GetItemCount(); ++i) {
-            if (tabs->GetItemData(i) == IDD_POWERPOINT + index) {
-                QTest::mouseClick(&widget->Bar(), Qt::LeftButton, {},
-                                  widget->Bar().tabRect(i).center());
-                return;
-            }
-        }
-        ADD_FAILURE() << "no tab for page " << index;
-    }
-
     // Clicks the iTunes tab, then Connect, then lets the handheld run; once
     // it has printed what it expects, clicks Exit. The click comes from a
     // call of its own: the close sequence may show a message box, whose loop
@@ -177,18 +105,19 @@ protected:
     std::function<bool(CRemoteDlg&)> ConnectThenExit(Handheld& handheld,
                                                      std::function<void()> connected = {}) {
         return [this, &handheld, connected, state = 0](CRemoteDlg& main) mutable {
-            auto* tabs = main.Item<ui::TabControl>(IDC_TAB);
-            if (state == 0 && tabs->GetItemCount() == 2) {
-                ClickTab(main, 2);
+            if (state == 0 && ConnectOnITunes(main)) {
                 EXPECT_EQ(main.GetCurrentPage(), &main.Page(2));
-                Click(main.GetDlgItem(IDC_CONNECT));
                 EXPECT_FALSE(main.GetDlgItem(IDC_CONNECT)->IsWindowEnabled());
                 if (connected) {
                     connected();
                 }
-                handheld.ReadToTheEnd();
                 state = 1;
-            } else if (state == 1 && handheld.Seen()) {
+            } else if (state == 1 && main.Page(2).GetStateKey() != CControlPage::kNoConnection) {
+                // The handheld starts (over TCP: connects) once the page has
+                // polled its jukebox, so what it sees does not race the poll.
+                handheld.ReadToTheEnd();
+                state = 2;
+            } else if (state == 2 && handheld.Seen()) {
                 QTimer::singleShot(0, &app, [this, &main] { Click(main.GetDlgItem(IDOK)); });
                 return true;
             }
@@ -196,29 +125,41 @@ protected:
         };
     }
 
-    int argc = 1;
-    char name[4] = "e2e";
-    char* argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
-    qt::QtEventLoop loop;
-    qt::QtHost host{loop};
-    ui::Desktop desktop{loop, host};
-    fixtures::TempFolder folder;
-    QtSettingsStore settings{QString::fromStdString(folder.File("Deskwand.conf").string())};
-    QtSettingsStore hotSyncKey{QString::fromStdString(folder.File("Pilot Desktop.conf").string())};
-
-    std::vector<std::string> boxes;
-    bool watchdogFired = false;
-
-private:
-    CRemoteDlg* m_main = nullptr;
+    // Once the iTunes tab is there: clicks it, then Connect.
+    bool ConnectOnITunes(CRemoteDlg& main) {
+        if (main.Item<ui::TabControl>(IDC_TAB)->GetItemCount() != 2) {
+            return false;
+        }
+        ClickTab(main, 2);
+        Click(main.GetDlgItem(IDC_CONNECT));
+        return true;
+    }
+    // Frames as a page's status poll sends them.
+    static void SendFramesDue(CRemoteDlg& main, int round) {
+        main.SendStatusWord(static_cast<std::uint32_t>(round));
+        main.SendStatusText("Ready");
+    }
+    // Starts a handheld run with --pty and makes the device it opened the
+    // serial port of the settings, with the iTunes page active.
+    void UseTheHandheldsPseudoTerminal(Handheld& handheld) {
+        handheld.Start();
+        const std::string first = handheld.FirstLine();
+        const std::string::size_type at = first.find("/dev/");
+        ASSERT_NE(at, std::string::npos) << first;
+        settings.WriteProfileInt("Options", "IPSerial", 0);
+        settings.WriteProfileString("Options", "ComPort",
+                                    first.substr(at, first.find('"', at) - at));
+        settings.WriteProfileInt("Options", "ActiveApp2", 1);
+    }
 };
 
-// What the handheld prints: the full state it asked for, then what the
-// close sequence tells it as the shown page lets go of its application.
-std::vector<std::string> FullStateThenClose() {
-    std::vector<std::string> lines = kITunesFullState;
-    lines.insert(lines.end(), kClosing.begin(), kClosing.end());
+// Over the pseudo-terminal: the full state at Connect, again when the click
+// on the tab is handled just after it, then the first poll's change; the
+// program closes before the handheld's own 0.
+std::vector<std::string> SerialLines() {
+    std::vector<std::string> lines = kITunesFullStateBeforePoll;
+    lines.insert(lines.end(), kITunesFullStateBeforePoll.begin(), kITunesFullStateBeforePoll.end());
+    lines.insert(lines.end(), kITunesFirstPoll.begin(), kITunesFirstPoll.end());
     return lines;
 }
 
@@ -238,7 +179,7 @@ TEST_F(LinkEndToEndTest, OverTcpTheHandheldsZeroGetsTheShownPagesFullState) {
     EXPECT_FALSE(watchdogFired);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(handheld.ExitCode(), 0) << handheld.Errors();
-    EXPECT_EQ(handheld.Lines(), FullStateThenClose()) << handheld.Errors();
+    EXPECT_EQ(handheld.Lines(), kITunesFullState) << handheld.Errors();
     // The close sequence saved the panel.
     QtSettingsStore after(settings.FilePath());
     EXPECT_EQ(after.GetProfileString("Options", "IPPort", ""), std::to_string(port));
@@ -252,15 +193,10 @@ TEST_F(LinkEndToEndTest, OverAPseudoTerminalWithHotSyncSwitchedOffMeanwhile) {
     // The shown page's full state comes at Connect, and again when asked.
     Handheld handheld({"--pty", "--open-wait-ms", "10000", "--then-wait-ms", "300", "--script",
                        "\\x00", "--wait-ms", "5000"},
-                      2 * kITunesFullState.size());
-    handheld.Start();
-    const std::string first = handheld.FirstLine();
-    const std::string::size_type at = first.find("/dev/");
-    ASSERT_NE(at, std::string::npos) << first;
-    const std::string device = first.substr(at, first.find('"', at) - at);
-    settings.WriteProfileInt("Options", "IPSerial", 0);
-    settings.WriteProfileString("Options", "ComPort", device);
-    settings.WriteProfileInt("Options", "ActiveApp2", 1);
+                      SerialLines().size());
+    UseTheHandheldsPseudoTerminal(handheld);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string device = settings.GetProfileString("Options", "ComPort", "");
 
     std::string commWhileConnected;
     RunProgram(ConnectThenExit(handheld, [&] { commWhileConnected = hotSync.CommStatus(); }));
@@ -269,15 +205,133 @@ TEST_F(LinkEndToEndTest, OverAPseudoTerminalWithHotSyncSwitchedOffMeanwhile) {
     EXPECT_FALSE(watchdogFired);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(handheld.ExitCode(), 0) << handheld.Errors();
-    std::vector<std::string> expected = kITunesFullState;
-    for (const std::string& line : FullStateThenClose()) {
-        expected.push_back(line);
-    }
-    EXPECT_EQ(handheld.Lines(), expected) << handheld.Errors();
+    EXPECT_EQ(handheld.Lines(), SerialLines()) << handheld.Errors();
     EXPECT_EQ(commWhileConnected, "0");
     EXPECT_EQ(hotSync.CommStatus(), "1") << "switched on again at the close";
     QtSettingsStore after(settings.FilePath());
     EXPECT_EQ(after.GetProfileString("Options", "ComPort", ""), device);
+}
+
+// A handheld that closes its connection without "X" while the program has
+// frames to send: no box, and the next handheld is served. The frames are
+// sent through the main window's own senders, as a page's poll would.
+TEST_F(LinkEndToEndTest, OverTcpAHandheldThatClosesWithoutXLeavesNoBox) {
+    const std::uint16_t port = fixtures::FreePort();
+    settings.WriteProfileInt("Options", "IPSerial", 1);
+    settings.WriteProfileString("Options", "IPPort", std::to_string(port));
+    settings.WriteProfileInt("Options", "ActiveApp2", 1);
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    // Asks for the full state, then closes without a word.
+    Handheld first({"--connect", address, "--script", "\\x00", "--wait-ms", "300"},
+                   kITunesFullState.size());
+    Handheld second({"--connect", address, "--script", "\\x00", "--wait-ms", "5000"},
+                    kITunesFullState.size());
+
+    int state = 0;
+    int framesDue = 0;
+    RunProgram([&](CRemoteDlg& main) {
+        if (state == 0 && ConnectOnITunes(main)) {
+            state = 4;
+        } else if (state == 4 && main.Page(2).GetStateKey() != CControlPage::kNoConnection) {
+            // Once the page has polled its jukebox, so that the first
+            // handheld sees only the full state it asks for.
+            first.ReadToTheEnd();
+            state = 1;
+        } else if (state == 1 && first.Seen()) {
+            first.Join();  // it has gone
+            state = 2;
+        } else if (state == 2) {
+            SendFramesDue(main, framesDue);
+            if (++framesDue == 30) {
+                second.ReadToTheEnd();
+                state = 3;
+            }
+        } else if (state == 3 && second.Seen()) {
+            QTimer::singleShot(0, &app, [this, &main] { Click(main.GetDlgItem(IDOK)); });
+            return true;
+        }
+        return false;
+    });
+    second.Join();
+
+    EXPECT_FALSE(watchdogFired);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(first.Lines(), kITunesFullState) << first.Errors();
+    EXPECT_EQ(second.ExitCode(), 0) << second.Errors();
+    EXPECT_EQ(second.Lines(), kITunesFullState) << second.Errors();
+}
+
+// The handheld's end of the pseudo-terminal goes away: one box says so, the
+// frames that fail after it and the close sequence's show none more, and
+// Exit ends the program at once.
+TEST_F(LinkEndToEndTest, OverAPseudoTerminalWhoseOtherSideHasGoneOneBox) {
+    Handheld handheld({"--pty", "--open-wait-ms", "10000", "--then-wait-ms", "300", "--script",
+                       "\\x00", "--wait-ms", "300"},
+                      2 * kITunesFullState.size());
+    UseTheHandheldsPseudoTerminal(handheld);
+    ASSERT_FALSE(HasFatalFailure());
+
+    int state = 0;
+    int framesDue = 0;
+    RunProgram([&](CRemoteDlg& main) {
+        if (state == 0 && ConnectOnITunes(main)) {
+            handheld.ReadToTheEnd();
+            state = 1;
+        } else if (state == 1 && handheld.Seen() && !boxes.empty()) {
+            state = 2;
+        } else if (state == 2) {
+            SendFramesDue(main, framesDue);
+            if (++framesDue == 10) {
+                QTimer::singleShot(0, &app, [this, &main] { Click(main.GetDlgItem(IDOK)); });
+                return true;
+            }
+        }
+        return false;
+    });
+    handheld.Join();
+
+    EXPECT_FALSE(watchdogFired) << "Exit ended the program";
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error (" + std::to_string(EIO) +
+                                              ") reading on serial port, process aborted"});
+}
+
+// A handheld that asks and asks but never reads: the program goes on
+// answering, closes it within its bounds with one message, and serves the
+// next handheld.
+TEST_F(LinkEndToEndTest, OverTcpAHandheldThatNeverReadsIsClosedAndTheNextServed) {
+    const std::uint16_t port = fixtures::FreePort();
+    settings.WriteProfileInt("Options", "IPSerial", 1);
+    settings.WriteProfileString("Options", "IPPort", std::to_string(port));
+    settings.WriteProfileInt("Options", "ActiveApp2", 1);
+    Handheld next({"--connect", "127.0.0.1:" + std::to_string(port), "--script", "\\x00",
+                   "--wait-ms", "5000"},
+                  kITunesFullState.size());
+
+    std::unique_ptr<LoopbackClient> slow;
+    int state = 0;
+    RunProgram([&](CRemoteDlg& main) {
+        if (state == 0 && ConnectOnITunes(main)) {
+            slow = std::make_unique<LoopbackClient>(port, "127.0.0.1", 4096);
+            state = 1;
+        } else if (state == 1 && boxes.empty()) {
+            slow->Send(std::string(200, '\0'));  // two hundred full states, unread
+        } else if (state == 1) {
+            next.ReadToTheEnd();
+            state = 2;
+        } else if (state == 2 && next.Seen()) {
+            QTimer::singleShot(0, &app, [this, &main] { Click(main.GetDlgItem(IDOK)); });
+            return true;
+        }
+        return false;
+    });
+    next.Join();
+
+    EXPECT_FALSE(watchdogFired);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error (" + std::to_string(ETIMEDOUT) +
+                                              ") writing on network port, process aborted"});
+    ASSERT_NE(slow, nullptr);
+    EXPECT_TRUE(slow->ClosedByPeer(5000));
+    EXPECT_EQ(next.Lines(), kITunesFullState) << next.Errors();
 }
 
 }  // namespace

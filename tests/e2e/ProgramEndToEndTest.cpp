@@ -2,26 +2,27 @@
 // a fresh home folder, the iTunes tab and Connect chosen with the keyboard
 // and the mouse as a user would, and deskwand-handheld over TCP or a
 // pseudo-terminal. Skipped where there is no Xvfb or xdotool.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/HotSyncFolder.h"
 #include "e2e/ChildProcess.h"
 #include "e2e/HandheldLines.h"
+#include "e2e/Listening.h"
+#include "e2e/VirtualDisplay.h"
 #include "support/LoopbackPort.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -32,46 +33,8 @@ namespace fs = std::filesystem;
 
 constexpr int kWaitMs = 10000;
 
-std::string FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const fs::path candidate = fs::path(folder) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate.string();
-        }
-    }
-    return {};
-}
-
-// Whether something listens on the port, as the system's table of TCP
-// sockets says (state 0A); waits at most kWaitMs.
-bool Listening(std::uint16_t port) {
-    char local[16];
-    std::snprintf(local, sizeof local, ":%04X ", port);
-    for (int round = 0; round < kWaitMs / 20; ++round) {
-        std::ifstream table("/proc/net/tcp");
-        for (std::string line; std::getline(table, line);) {
-            if (line.find(local) != std::string::npos && line.find(" 0A ") != std::string::npos) {
-                return true;
-            }
-        }
-        ::poll(nullptr, 0, 20);
-    }
-    return false;
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using fixtures::ReadFile;
+using fixtures::WriteFile;
 
 struct LinkCase {
     const char* name;
@@ -82,85 +45,28 @@ struct LinkCase {
 class ProgramEndToEndTest : public testing::TestWithParam<LinkCase> {
 protected:
     void SetUp() override {
-        const std::string xvfb = FindProgram("Xvfb");
-        m_xdotool = FindProgram("xdotool");
-        if (xvfb.empty() || m_xdotool.empty()) {
+        if (!VirtualDisplay::Available()) {
             GTEST_SKIP() << "needs Xvfb and xdotool";
         }
-        m_display = StartServer(xvfb);
-        ASSERT_FALSE(m_display.empty()) << "Xvfb did not start";
-    }
-
-    // Xvfb on a free display, whose number it writes to fd 3 once it is
-    // ready. The display's name, or empty when the server did not come up.
-    std::string StartServer(const std::string& xvfb) {
-        int ready[2];
-        if (::pipe2(ready, O_CLOEXEC) != 0) {
-            return {};
-        }
-        auto server = std::make_unique<ChildProcess>(
-            xvfb,
-            std::vector<std::string>{"-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
-                                     "tcp"},
-            ChildProcess::Environment{}, ready[1], (home.Path() / "xvfb-errors.txt").string());
-        ::close(ready[1]);
-        // The number and its newline come in two writes; the pipe stays open
-        // until both are in, or the server would take the closed pipe for a
-        // fatal error.
-        std::string text;
-        for (char c = 0; text.size() < 16 && c != '\n';) {
-            pollfd written{ready[0], POLLIN, 0};
-            if (::poll(&written, 1, kWaitMs) <= 0 || ::read(ready[0], &c, 1) != 1) {
-                break;
-            }
-            text += c;
-        }
-        ::close(ready[0]);
-        if (text.size() < 2 || text.back() != '\n') {
-            return {};
-        }
-        m_server = std::move(server);
-        return ":" + text.substr(0, text.size() - 1);
-    }
-
-    void TearDown() override {
-        // The server removes its lock and socket as it ends.
-        if (m_server) {
-            m_server->Terminate();
-            m_server->Finish(kWaitMs);
-        }
+        m_display = std::make_unique<VirtualDisplay>((home.Path() / "xvfb-errors.txt").string());
+        ASSERT_FALSE(m_display->Name().empty()) << "Xvfb did not start";
     }
 
     // xdotool on the virtual display; its output.
     std::string Xdotool(const std::vector<std::string>& args) {
-        const auto [code, out] =
-            ChildProcess::Run(m_xdotool, args, {{"DISPLAY", m_display}}, kWaitMs);
+        const auto [code, out] = m_display->Xdotool(args);
         EXPECT_EQ(code, 0) << "xdotool " << args.front();
         return out;
     }
 
     // The id of the program's main window once it shows (the group leader
-    // of the same name is never mapped). A search can fail while windows
-    // come and go: it is asked again.
-    std::string MainWindow() {
-        for (int round = 0; round < kWaitMs / 50; ++round) {
-            const auto [code, out] =
-                ChildProcess::Run(m_xdotool, {"search", "--onlyvisible", "--name", "^Deskwand$"},
-                                  {{"DISPLAY", m_display}}, kWaitMs);
-            std::istringstream found(out);
-            std::string window;
-            if (code == 0 && found >> window) {
-                return window;
-            }
-            ::poll(nullptr, 0, 50);
-        }
-        return {};
-    }
+    // of the same name is never mapped).
+    std::string MainWindow() { return m_display->VisibleWindow("^Deskwand$", kWaitMs); }
 
     std::unique_ptr<ChildProcess> StartProgram() {
         return std::make_unique<ChildProcess>(
             DESKWAND_PROGRAM_PATH, std::vector<std::string>{},
-            ChildProcess::Environment{{"DISPLAY", m_display},
+            ChildProcess::Environment{{"DISPLAY", m_display->Name()},
                                       {"HOME", home.Path().string()},
                                       {"XDG_CONFIG_HOME", Config().string()},
                                       {"QT_QPA_PLATFORM", "xcb"}},
@@ -174,9 +80,7 @@ protected:
     fixtures::TempFolder home;
 
 private:
-    std::string m_xdotool;
-    std::string m_display;
-    std::unique_ptr<ChildProcess> m_server;
+    std::unique_ptr<VirtualDisplay> m_display;
 };
 
 TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
@@ -203,7 +107,7 @@ TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
     WriteFile(Config() / "Deskwand" / "Deskwand.conf",
               "[Options]\nIPSerial=" + std::string(serial ? "0" : "1") +
                   "\nComPort=" + (serial ? device : "COM5") + "\nIPPort=" + std::to_string(port) +
-                  "\nActiveApp2=1\n");
+                  "\nActiveApp2=1\nJukeboxPlayer=builtin\n");
 
     auto program = StartProgram();
     ASSERT_TRUE(program->Started());
@@ -225,17 +129,17 @@ TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
     Xdotool({"mousemove", "--window", window, std::to_string(120 * width / 236),
              std::to_string(14 * height / 140), "click", "1"});
     if (!serial) {
-        ASSERT_TRUE(Listening(port));
+        ASSERT_TRUE(Listening(port, kWaitMs));
+        // Connected once the page has polled its jukebox (every 50 ms), so
+        // the handheld sees only the full state it asks for.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         handheld = std::make_unique<ChildProcess>(
             DESKWAND_HANDHELD_PATH,
             std::vector<std::string>{"--connect", "127.0.0.1:" + std::to_string(port), "--script",
                                      "\\x00", "--wait-ms", "20000"});
     }
 
-    std::vector<std::string> expected = kITunesFullState;
-    if (serial) {
-        expected.insert(expected.end(), kITunesFullState.begin(), kITunesFullState.end());
-    }
+    const std::vector<std::string> expected = serial ? ITunesOverSerial() : kITunesFullState;
     std::vector<std::string> lines;
     while (lines.size() < expected.size()) {
         std::string line = handheld->ReadLine(kWaitMs);
@@ -249,13 +153,7 @@ TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
     // Escape closes the program through the close sequence.
     Xdotool({"key", "--clearmodifiers", "Escape"});
     EXPECT_EQ(program->Finish(kWaitMs), 0);
-    for (std::string line; lines.size() < expected.size() + kClosing.size() &&
-                           !(line = handheld->ReadLine(kWaitMs)).empty();) {
-        lines.push_back(line);
-    }
     EXPECT_EQ(handheld->Finish(kWaitMs), 0) << "the PC closed the link";
-
-    expected.insert(expected.end(), kClosing.begin(), kClosing.end());
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(commWhileConnected, serial ? "0" : "1");
     EXPECT_EQ(hotSync.CommStatus(), "1");
