@@ -3,7 +3,8 @@
 // with the mouse and keyboard, and deskwand-handheld over TCP playing,
 // skipping, scanning, louder, pausing and stopping; a playlist file added
 // while the program runs shows in the list. Silent audio; skipped where
-// there is no Xvfb or xdotool.
+// there is no Xvfb or xdotool. The program's player is published on a bus
+// of the test's own, where playerctl reads what "+" did to the volume.
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -19,6 +20,7 @@
 #include "e2e/ChildProcess.h"
 #include "e2e/Listening.h"
 #include "e2e/VirtualDisplay.h"
+#include "mpris/PrivateBus.h"
 #include "support/LoopbackPort.h"
 #include "support/MusicFolder.h"
 #include "support/TempFolder.h"
@@ -70,6 +72,7 @@ protected:
         if (!VirtualDisplay::Available()) {
             GTEST_SKIP() << "needs Xvfb and xdotool";
         }
+        ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
         m_x = std::make_unique<VirtualDisplay>((home.Path() / "xvfb-errors.txt").string());
         ASSERT_FALSE(m_x->Name().empty()) << "Xvfb did not start";
         // Songs long enough to be playing still when the handheld acts.
@@ -86,14 +89,27 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> StartProgram() {
-        return std::make_unique<ChildProcess>(
-            DESKWAND_PROGRAM_PATH, std::vector<std::string>{},
-            ChildProcess::Environment{{"DISPLAY", m_x->Name()},
-                                      {"HOME", home.Path().string()},
-                                      {"XDG_CONFIG_HOME", Config().string()},
-                                      {"DESKWAND_SILENT_AUDIO", "1"},
-                                      {"QT_QPA_PLATFORM", "xcb"}},
-            -1, ErrorFile().string());
+        ChildProcess::Environment environment{{"DISPLAY", m_x->Name()},
+                                              {"HOME", home.Path().string()},
+                                              {"XDG_CONFIG_HOME", Config().string()},
+                                              {"DESKWAND_SILENT_AUDIO", "1"},
+                                              {"QT_QPA_PLATFORM", "xcb"}};
+        const ChildProcess::Environment busEnvironment = bus.Environment();
+        environment.insert(environment.end(), busEnvironment.begin(), busEnvironment.end());
+        return std::make_unique<ChildProcess>(DESKWAND_PROGRAM_PATH, std::vector<std::string>{},
+                                              environment, -1, ErrorFile().string());
+    }
+
+    // The published player's volume as playerctl reads it (0.0 to 1.0), or
+    // a negative value when it cannot be read.
+    double PlayerVolume() const {
+        const std::string playerctl = PrivateBus::FindProgram("playerctl");
+        if (playerctl.empty()) {
+            return -1;
+        }
+        const auto [code, out] = ChildProcess::Run(
+            playerctl, {"--player=deskwand_player", "volume"}, bus.Environment(), kWaitMs);
+        return code == 0 && !out.empty() ? std::stod(out) : -1;
     }
 
     // xdotool on the display, as a step that has to work.
@@ -155,6 +171,7 @@ protected:
     fs::path ErrorFile() const { return home.Path() / "deskwand-errors.txt"; }
 
     fixtures::TempFolder home;
+    PrivateBus bus;
     fixtures::MusicFolder music;
     std::uint16_t port = 0;
     std::string window;
@@ -194,7 +211,7 @@ TEST_F(MediaPlayerEndToEndTest, PlayedFromThePageAndTheHandheld) {
         << "L plays the next item: " << testing::PrintToString(played.lines);
     // Playing offers Pause; scanning offers Start (back to normal) beside
     // Pause, and the second "N" leaves only Pause again; paused, Start
-    // again; stopped, no Stop.
+    // again with Stop; stopped, no Stop.
     ASSERT_GE(played.words.size(), 3u) << testing::PrintToString(played.lines);
     const auto has = [](std::uint32_t bits) {
         return [bits](std::uint32_t w) { return (w & bits) == bits; };
@@ -207,10 +224,15 @@ TEST_F(MediaPlayerEndToEndTest, PlayedFromThePageAndTheHandheld) {
     EXPECT_NE(playing, played.words.end()) << "S plays";
     EXPECT_NE(scanning, played.words.end()) << "N scans";
     EXPECT_NE(normal, played.words.end()) << "N again plays at normal speed";
+    const auto paused = std::find_if(normal, played.words.end(), [](std::uint32_t w) {
+        return (w & (kPlayBit | kStopBit)) == (kPlayBit | kStopBit) && (w & kPauseBit) == 0;
+    });
+    EXPECT_NE(paused, played.words.end()) << "W pauses";
     const std::uint32_t last = played.words.back();
     EXPECT_EQ(last & kPauseBit, 0u);
     EXPECT_NE(last & kPlayBit, 0u);
     EXPECT_EQ(last & kStopBit, 0u) << "stopped at the end";
+    EXPECT_NEAR(PlayerVolume(), 0.55, 0.001) << "+ raised the volume from 50 by 5";
 
     // A playlist file added while the program runs is listed, last by name.
     music.AddM3u("Zulu.m3u", {"fourth.wav"});

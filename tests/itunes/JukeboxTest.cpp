@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include "itunes/ITunesIds.h"
 #include "itunes/ITunesPageFixture.h"
 #include "itunes/IiTunes.h"
+#include "player/RecordingSink.h"
 #include "targets/jukebox/JukeboxSource.h"
 
 using automation::CallStatus;
+namespace fs = std::filesystem;
 
 // The jukebox program on its own, as a client other than the page calls it.
 class JukeboxTest : public ITunesPageFixture {
@@ -143,4 +147,63 @@ TEST_F(JukeboxTest, PlaylistFilesThatComeAndGoLeaveNoIdsBehind) {
         ASSERT_EQ(idOf("Evening"), evening) << "a file that stays keeps its id, round " << round;
         ASSERT_EQ(source.Playlists().size(), 4u) << "round " << round;
     }
+}
+
+// The library is the whole folder's tree: music files and folders that come,
+// change and go while the jukebox runs raise the database event and show in
+// "Library", also in a subfolder made meanwhile; other files raise nothing.
+TEST_F(JukeboxTest, ChangesOfTheMusicTreeRaiseTheDatabaseEventAndShowInTheLibrary) {
+    const auto app = App();
+    const auto sink = std::make_shared<RecordingSink>();
+    program.Running()->Events().Advise(sink);
+    const auto libraryNames = [&] {
+        std::set<std::string> names;
+        const auto* library =
+            program.Running()->FindPlaylist({1, jukebox::JukeboxSource::kLibraryPlaylistId});
+        for (const media::Track& track : library->content->tracks) {
+            names.insert(track.name);
+        }
+        return names;
+    };
+    const fs::path away = music.Path().parent_path() / (music.Path().filename().string() + "-away");
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool raises;
+        const char* song;
+        bool listed;
+    } steps[] = {
+        {"a song added",
+         [&] {
+             music.AddSong({"new.wav", "New", "Band"});
+         },
+         true, "New", true},
+        {"a folder made, then a song in it",
+         [&] {
+             fs::create_directories(music.File("Album"));
+             PumpUntil([] { return false; }, 100);
+             music.AddSong({"Album/deep.wav", "Deep", "Band"});
+         },
+         true, "Deep", true},
+        {"a song removed", [&] { music.Remove("new.wav"); }, true, "New", false},
+        {"a folder moved away", [&] { fs::rename(music.File("Album"), away); }, true, "Deep",
+         false},
+        {"a cover image", [&] { music.AddFile("cover.jpg", "\xFF\xD8\xFF"); }, false, "", false},
+    };
+    for (const auto& s : steps) {
+        sink->events.clear();
+        s.act();
+        if (!s.raises) {
+            EXPECT_FALSE(PumpUntil([&] { return !sink->events.empty(); }, 300)) << s.what;
+            continue;
+        }
+        // A step may take more than one event (a folder, then its song).
+        EXPECT_TRUE(PumpUntil([&] {
+            return !sink->events.empty() && (libraryNames().count(s.song) == 1) == s.listed;
+        })) << s.what;
+        for (const auto& event : sink->events) {
+            EXPECT_EQ(event.dispid, itunes::kOnDatabaseChangedEvent) << s.what;
+        }
+    }
+    fs::remove_all(away);
 }

@@ -13,8 +13,8 @@ Jukebox::Jukebox(ui::Desktop& desktop, const std::vector<std::filesystem::path>&
         const std::string name = id == 1 ? "Library" : folder.filename().string();
         m_sources.push_back(std::make_unique<JukeboxSource>(id++, name, folder));
         m_sources.back()->Scan();
-        m_watchers.push_back(
-            std::make_unique<media::FolderWatcher>(desktop.Loop(), folder, [this] { Rescan(); }));
+        m_watchers.push_back(std::make_unique<media::FolderWatcher>(
+            desktop.Loop(), folder, media::FolderWatcher::Scope::MusicTree, [this] { Rescan(); }));
     }
     m_window = std::make_unique<JukeboxWindow>(*this);
     m_window->Create(desktop);

@@ -1,26 +1,11 @@
 #include "targets/jukebox/JukeboxSource.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <system_error>
 
+#include "targets/media/MusicFile.h"
+
 namespace jukebox {
-
-namespace {
-
-constexpr std::array<const char*, 9> kAudioExtensions = {".wav",  ".mp3", ".ogg", ".oga", ".opus",
-                                                         ".flac", ".m4a", ".aac", ".wma"};
-
-bool IsAudioFile(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::find(kAudioExtensions.begin(), kAudioExtensions.end(), extension) !=
-           kAudioExtensions.end();
-}
-
-}  // namespace
 
 JukeboxSource::JukeboxSource(std::int32_t id, std::string name, std::filesystem::path folder)
     : m_id(id), m_name(std::move(name)), m_library(std::move(folder)) {}
@@ -60,7 +45,7 @@ std::shared_ptr<const media::Playlist> JukeboxSource::WholeFolder() {
     for (auto it = std::filesystem::recursive_directory_iterator(
              Folder(), std::filesystem::directory_options::skip_permission_denied, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file(error) && IsAudioFile(it->path())) {
+        if (it->is_regular_file(error) && media::MusicFile::IsMusicName(it->path())) {
             if (files.size() == kMaxTracks) {
                 library->problem = "Only the first " + std::to_string(kMaxTracks) +
                                    " music files of the folder are listed.";

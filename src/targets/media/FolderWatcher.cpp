@@ -3,26 +3,41 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <system_error>
 
+#include "targets/media/MusicFile.h"
 #include "targets/media/PlaylistFile.h"
 
 namespace media {
 
-FolderWatcher::FolderWatcher(ui::EventLoop& loop, const std::filesystem::path& folder,
+namespace {
+
+constexpr std::uint32_t kEvents =
+    IN_CREATE | IN_DELETE | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR;
+
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
+           folder.end();
+}
+
+}  // namespace
+
+FolderWatcher::FolderWatcher(ui::EventLoop& loop, const std::filesystem::path& folder, Scope scope,
                              std::function<void()> onChange)
-    : m_loop(loop), m_onChange(std::move(onChange)) {
+    : m_loop(loop), m_scope(scope), m_onChange(std::move(onChange)) {
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0) {
         return;
     }
-    m_watchDescriptor = ::inotify_add_watch(m_fd, folder.c_str(),
-                                            IN_CREATE | IN_DELETE | IN_CLOSE_WRITE | IN_MOVED_FROM |
-                                                IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR);
-    if (m_watchDescriptor < 0) {
+    if (!AddFolder(folder)) {
         ::close(m_fd);
         m_fd = -1;
         return;
+    }
+    if (m_scope == Scope::MusicTree) {
+        AddSubfolders(folder);
     }
     m_watch = m_loop.Watch(m_fd, ui::EventLoop::Io::Read, [this] { Ready(); });
 }
@@ -32,6 +47,49 @@ FolderWatcher::~FolderWatcher() {
         m_loop.Unwatch(m_watch);
         ::close(m_fd);
     }
+}
+
+bool FolderWatcher::AddFolder(const std::filesystem::path& folder) {
+    if (m_folders.size() >= kMaxFolders) {
+        return false;
+    }
+    const int descriptor = ::inotify_add_watch(m_fd, folder.c_str(), kEvents);
+    if (descriptor < 0) {
+        return false;
+    }
+    m_folders[descriptor] = folder;
+    return true;
+}
+
+void FolderWatcher::AddSubfolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    // Links are not followed, as the library's scan follows none.
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             folder, std::filesystem::directory_options::skip_permission_denied, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_directory(error) && !it->is_symlink(error) && !AddFolder(it->path()) &&
+            m_folders.size() >= kMaxFolders) {
+            return;
+        }
+    }
+}
+
+// A folder moved away or gone: its watches and those below it, whose paths
+// no longer hold.
+void FolderWatcher::ForgetTree(const std::filesystem::path& folder) {
+    for (auto it = m_folders.begin(); it != m_folders.end();) {
+        if (IsWithin(it->second, folder)) {
+            ::inotify_rm_watch(m_fd, it->first);
+            it = m_folders.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool FolderWatcher::Matters(const std::filesystem::path& name) const {
+    return PlaylistFile::IsPlaylistName(name) ||
+           (m_scope == Scope::MusicTree && MusicFile::IsMusicName(name));
 }
 
 void FolderWatcher::Ready() {
@@ -46,11 +104,28 @@ void FolderWatcher::Ready() {
             inotify_event event{};
             std::memcpy(&event, buffer + offset, sizeof event);
             const char* name = buffer + offset + sizeof(inotify_event);
-            if (event.len > 0 && PlaylistFile::IsPlaylistName(std::filesystem::path(
-                                     std::string(name, ::strnlen(name, event.len))))) {
+            offset += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+            if ((event.mask & IN_Q_OVERFLOW) != 0) {
+                touched = true;  // events were lost: anything may have changed
+                continue;
+            }
+            const auto folder = m_folders.find(event.wd);
+            if (event.len == 0 || folder == m_folders.end()) {
+                continue;
+            }
+            const std::filesystem::path file(std::string(name, ::strnlen(name, event.len)));
+            if (m_scope == Scope::MusicTree && (event.mask & IN_ISDIR) != 0) {
+                touched = true;  // a folder of the tree may hold music
+                const std::filesystem::path path = folder->second / file;
+                if ((event.mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
+                    AddFolder(path);
+                    AddSubfolders(path);
+                } else if ((event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0) {
+                    ForgetTree(path);
+                }
+            } else if (Matters(file)) {
                 touched = true;
             }
-            offset += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
         }
     }
     if (touched && m_onChange) {

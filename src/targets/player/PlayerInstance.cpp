@@ -15,7 +15,7 @@ PlayerInstance::PlayerInstance(ui::Desktop& desktop, const std::filesystem::path
       m_library(musicFolder),
       m_drives(std::move(drives)),
       m_playback(desktop.Loop(), output),
-      m_watcher(desktop.Loop(), musicFolder, [this] {
+      m_watcher(desktop.Loop(), musicFolder, media::FolderWatcher::Scope::PlaylistFiles, [this] {
           m_library.Scan();
           Fire(kPlaylistCollectionChange);
       }) {
