@@ -155,7 +155,10 @@ bool CLinkSocket::EndOutput(int error) {
     }
     m_lastError = error;
     if (error == ETIMEDOUT) {
-        Close();  // not reading: closed, not kept open
+        // Not reading: closed, not kept open, and the handheld has gone as
+        // far as the link can tell.
+        Close();
+        m_pOwner->OnHandheldLeft();
     }
     return false;
 }

@@ -26,7 +26,7 @@ public:
     virtual void ReportNetWriteError(int errorCode) = 0;
     // The link's own events, for showing its state: a connection accepted and
     // admitted (address in host byte order), and the current connection gone
-    // ('X', end of stream, a receive error).
+    // ('X', end of stream, a receive error, closed for not reading).
     virtual void OnHandheldArrived(std::uint32_t /*address*/) {}
     virtual void OnHandheldLeft() {}
 

@@ -40,8 +40,10 @@ TEST_P(SlowTcpTest, IsClosedWithinTheBoundAndTheNextGetsOnlyItsOwnFrames) {
     // comes and asks for the full state.
     std::unique_ptr<LoopbackClient> next;
     std::vector<std::string> nextGot;
+    std::string titleInBox;
     duringBox = [&] {
         duringBox = nullptr;
+        titleInBox = dlg->GetWindowText();
         dlg->SendStatusWord(0x55);
         next = Handheld();
         nextGot = AskFullState(*next);
@@ -70,6 +72,8 @@ TEST_P(SlowTcpTest, IsClosedWithinTheBoundAndTheNextGetsOnlyItsOwnFrames) {
                                                           ") writing on network port, process "
                                                           "aborted"});
     EXPECT_TRUE(slow->ClosedByPeer(5000));
+    EXPECT_EQ(titleInBox, "Deskwand - handheld left") << "closed, so gone";
+    EXPECT_EQ(dlg->GetWindowText(), "Deskwand - handheld at 127.0.0.1");
     EXPECT_EQ(nextGot, RecordingFullState(2)) << "served while the box was up";
     EXPECT_EQ(next->Receive(1, 50), "") << "nothing made for another connection";
     loop.Advance(2 * CLinkSocket::kMaxWriteWaitMs);
