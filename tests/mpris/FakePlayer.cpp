@@ -172,7 +172,11 @@ void FakePlayer::Run() {
             sd_bus_flush(bus);
         }
         const int rate = m_rate;
-        if (rate > 0 && Clock::now() >= next) {
+        const auto now = Clock::now();
+        if (rate == 0 || now - next > std::chrono::milliseconds(5)) {
+            next = now;  // a flood starts now, not with the time it was off
+        }
+        if (rate > 0 && now >= next) {
             // A burst each millisecond.
             const int burst = std::max(1, rate / 1000);
             for (int i = 0; i < burst; ++i) {
