@@ -7,6 +7,7 @@ namespace {
 constexpr const char* kPath = "/org/mpris/MediaPlayer2";
 constexpr const char* kPlayer = "org.mpris.MediaPlayer2.Player";
 constexpr const char* kTrackList = "org.mpris.MediaPlayer2.TrackList";
+constexpr const char* kPlaylists = "org.mpris.MediaPlayer2.Playlists";
 constexpr std::uint64_t kChanges = SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE;
 }  // namespace
 
@@ -48,6 +49,19 @@ int FakePlayer::Method(sd_bus_message* m, void* self, sd_bus_error*) {
         player->m_playing = true;
     } else if (std::strcmp(member, "Pause") == 0 || std::strcmp(member, "Stop") == 0) {
         player->m_playing = false;
+    } else if (std::strcmp(member, "GetPlaylists") == 0) {
+        sd_bus_message* reply = nullptr;
+        int r = sd_bus_message_new_method_return(m, &reply);
+        r = r < 0 ? r : sd_bus_message_open_container(reply, 'a', "(oss)");
+        for (std::size_t i = 0; r >= 0 && i < player->m_options.playlists.size(); ++i) {
+            const std::string path = "/fake/playlist/" + std::to_string(i);
+            r = sd_bus_message_append(reply, "(oss)", path.c_str(),
+                                      player->m_options.playlists[i].c_str(), "");
+        }
+        r = r < 0 ? r : sd_bus_message_close_container(reply);
+        r = r < 0 ? r : sd_bus_send(nullptr, reply, nullptr);
+        sd_bus_message_unref(reply);
+        return r;
     } else if (std::strcmp(member, "Seek") == 0) {
         std::int64_t offset = 0;
         sd_bus_message_read(m, "x", &offset);
@@ -101,6 +115,16 @@ int FakePlayer::Property(sd_bus*, const char*, const char*, const char* property
         }
         return r < 0 ? r : sd_bus_message_close_container(reply);
     }
+    if (name == "PlaylistCount") {
+        return sd_bus_message_append(
+            reply, "u", static_cast<std::uint32_t>(player->m_options.playlists.size()));
+    }
+    if (name == "Orderings") {
+        return sd_bus_message_append(reply, "as", 1, "User");
+    }
+    if (name == "ActivePlaylist") {
+        return sd_bus_message_append(reply, "(b(oss))", 0, "/", "", "");
+    }
     if (name == "HasTrackList") {
         return sd_bus_message_append(reply, "b", player->m_options.hasTrackList ? 1 : 0);
     }
@@ -147,6 +171,15 @@ void FakePlayer::Run() {
         SD_BUS_SIGNAL("TrackListReplaced", "ao", 0),
         SD_BUS_VTABLE_END,
     };
+    static const sd_bus_vtable playlists[] = {
+        SD_BUS_VTABLE_START(0),
+        SD_BUS_METHOD("GetPlaylists", "uusb", "a(oss)", &FakePlayer::Method, 0),
+        SD_BUS_METHOD("ActivatePlaylist", "o", "", &FakePlayer::Method, 0),
+        SD_BUS_PROPERTY("PlaylistCount", "u", &FakePlayer::Property, 0, 0),
+        SD_BUS_PROPERTY("Orderings", "as", &FakePlayer::Property, 0, 0),
+        SD_BUS_PROPERTY("ActivePlaylist", "(b(oss))", &FakePlayer::Property, 0, 0),
+        SD_BUS_VTABLE_END,
+    };
     sd_bus* bus = nullptr;
     if (sd_bus_new(&bus) < 0 || sd_bus_set_address(bus, m_address.c_str()) < 0 ||
         sd_bus_set_bus_client(bus, 1) < 0 || sd_bus_start(bus) < 0 ||
@@ -154,6 +187,8 @@ void FakePlayer::Run() {
         sd_bus_add_object_vtable(bus, nullptr, kPath, kPlayer, player, this) < 0 ||
         (m_options.hasTrackList &&
          sd_bus_add_object_vtable(bus, nullptr, kPath, kTrackList, trackList, this) < 0) ||
+        (!m_options.playlists.empty() &&
+         sd_bus_add_object_vtable(bus, nullptr, kPath, kPlaylists, playlists, this) < 0) ||
         sd_bus_request_name(bus, kBusName, 0) < 0) {
         sd_bus_unref(bus);
         m_run = false;

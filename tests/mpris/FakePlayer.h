@@ -11,8 +11,9 @@
 
 // An MPRIS player of the tests' own, on a thread and a connection of its
 // own, for what no player at hand shows: a track list and its replacement,
-// the rates a player allows, and a flood of PropertiesChanged signals (a new
-// Metadata and Volume each) at the rate asked for. Next and Previous change
+// the rates a player allows, playlists of any name, and a flood of
+// PropertiesChanged signals (a new Metadata and Volume each) at the rate
+// asked for. Next and Previous change
 // its track. Its side door tells the Seek offsets and Rate values it got.
 class FakePlayer {
 public:
@@ -24,6 +25,7 @@ public:
         int tracks = 3;
         double minimumRate = 1.0;
         double maximumRate = 1.0;
+        std::vector<std::string> playlists{};  // none: no Playlists interface
     };
 
     FakePlayer(std::string address, Options options)

@@ -51,6 +51,13 @@ TEST_F(FakePlayerTest, NowPlayingCountsTheTrackListAndItsReplacementRebuildsTheL
     EXPECT_EQ(Entries(), std::vector<std::string>{"Now Playing"});
 }
 
+TEST_F(FakePlayerTest, APlaylistWithoutANameIsLeftOutWithTheTableAligned) {
+    StartFake({.playlists = {"Road", "", "Home"}});
+    Open();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Road", "Home"}));
+    EXPECT_EQ(page->PlaylistTable(), (std::vector<CITunesPage::PlaylistEntry>{{1, 1}, {1, 3}}));
+}
+
 TEST_F(FakePlayerTest, WindingUsesTheRateWhereThePlayerAllowsItElseSeekSteps) {
     struct Case {
         const char* name;
