@@ -87,9 +87,7 @@ QtDialogMirror::QtDialogMirror(QtHost& host, ui::Dialog& dialog, QWidget* parent
                    ui::Change::Visible);
     };
     widget->onWindowState = [this](Qt::WindowStates states) {
-        m_dialog.SetShowStateFromHost((states & Qt::WindowMinimized)   ? ui::ShowState::Minimized
-                                      : (states & Qt::WindowMaximized) ? ui::ShowState::Maximized
-                                                                       : ui::ShowState::Normal);
+        m_dialog.SetShowStateFromHost(ShowStateOf(states));
     };
     widget->onSystemMenu = [this](QPoint pos) { ShowSystemMenu(pos); };
 }
@@ -205,21 +203,7 @@ void QtDialogMirror::ApplyVisible() {
     if (!m_placed) {
         Place();
     }
-    switch (m_dialog.GetShowState()) {
-        case ui::ShowState::Minimized:
-            widget->showMinimized();
-            break;
-        case ui::ShowState::Maximized:
-            widget->showMaximized();
-            break;
-        case ui::ShowState::Normal:
-            if (widget->isMinimized() || widget->isMaximized()) {
-                widget->showNormal();
-            } else {
-                widget->show();
-            }
-            break;
-    }
+    ShowWithState(*widget, m_dialog.GetShowState());
 }
 
 void QtDialogMirror::ShowSystemMenu(const QPoint& globalPos) {

@@ -28,9 +28,7 @@ QtFrameMirror::QtFrameMirror(QtHost& host, ui::FrameWindow& frame)
     };
     widget->onWindowState = [this](Qt::WindowStates states) {
         // Full screen is the model's to set; the other states follow the user.
-        m_frame.SetShowStateFromHost((states & Qt::WindowMinimized)   ? ui::ShowState::Minimized
-                                     : (states & Qt::WindowMaximized) ? ui::ShowState::Maximized
-                                                                      : ui::ShowState::Normal);
+        m_frame.SetShowStateFromHost(ShowStateOf(states));
     };
     widget->onClose = [this] {
         UserAction([](ui::Window& w) { static_cast<ui::FrameWindow&>(w).CloseFromHost(); },
@@ -103,21 +101,7 @@ void QtFrameMirror::ApplyVisible() {
     const bool minimized = m_frame.GetShowState() == ui::ShowState::Minimized;
     widget->setAttribute(Qt::WA_ShowWithoutActivating, minimized);
     widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus, minimized);
-    switch (m_frame.GetShowState()) {
-        case ui::ShowState::Minimized:
-            widget->showMinimized();
-            break;
-        case ui::ShowState::Maximized:
-            widget->showMaximized();
-            break;
-        case ui::ShowState::Normal:
-            if (widget->isFullScreen() || widget->isMinimized() || widget->isMaximized()) {
-                widget->showNormal();
-            } else {
-                widget->show();
-            }
-            break;
-    }
+    ShowWithState(*widget, m_frame.GetShowState());
 }
 
 }  // namespace qt

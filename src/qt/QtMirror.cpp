@@ -92,4 +92,28 @@ void QtMirror::UserAction(const std::function<void(ui::Window&)>& action, ui::Ch
     host.Resync(handle, resync);
 }
 
+ui::ShowState QtMirror::ShowStateOf(Qt::WindowStates states) {
+    return (states & Qt::WindowMinimized)   ? ui::ShowState::Minimized
+           : (states & Qt::WindowMaximized) ? ui::ShowState::Maximized
+                                            : ui::ShowState::Normal;
+}
+
+void QtMirror::ShowWithState(QWidget& widget, ui::ShowState state) {
+    switch (state) {
+        case ui::ShowState::Minimized:
+            widget.showMinimized();
+            break;
+        case ui::ShowState::Maximized:
+            widget.showMaximized();
+            break;
+        case ui::ShowState::Normal:
+            if (widget.isFullScreen() || widget.isMinimized() || widget.isMaximized()) {
+                widget.showNormal();
+            } else {
+                widget.show();
+            }
+            break;
+    }
+}
+
 }  // namespace qt

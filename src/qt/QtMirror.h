@@ -44,6 +44,11 @@ protected:
     // the window and this mirror with it.
     void UserAction(const std::function<void(ui::Window&)>& action, ui::Change resync);
 
+    // A top-level window's states as the model names them, and back: the
+    // model's state shown on the widget.
+    static ui::ShowState ShowStateOf(Qt::WindowStates states);
+    static void ShowWithState(QWidget& widget, ui::ShowState state);
+
     const DialogUnits& Units() const { return m_units; }
     virtual void ApplyGeometry();
     virtual void ApplyVisible();
