@@ -23,16 +23,18 @@ void IdlePoll(benchmark::State& state) {
 }
 BENCHMARK(IdlePoll);
 
-void PollAfterAction(benchmark::State& state) {
+void VolumeKeyThenPoll(benchmark::State& state) {
     PollFixture fixture;
     fixture.StartPlaying("Evening");
     for (auto _ : state) {
-        // A volume key does not poll by itself; the poll then reports it.
+        // A volume key (two calls and the output's volume set) does not poll
+        // by itself, and the volume is not part of the status, so the poll
+        // after it is an idle one.
         fixture.page->OnLinkByte('+');
         fixture.page->RefreshStatus();
     }
 }
-BENCHMARK(PollAfterAction);
+BENCHMARK(VolumeKeyThenPoll);
 
 }  // namespace
 
