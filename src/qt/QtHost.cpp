@@ -152,7 +152,7 @@ void QtHost::ApplyChange(ui::Window& window, ui::Change change) {
     if (QtMirror* mirror = MirrorOf(&window)) {
         mirror->Apply(change);
         if (change == ui::Change::Visible || change == ui::Change::ShowState ||
-            change == ui::Change::Activate) {
+            change == ui::Change::Activate || change == ui::Change::FullScreen) {
             FollowTopWindow(mirror->Widget(), change == ui::Change::Activate);
         }
     }

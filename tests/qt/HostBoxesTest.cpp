@@ -15,6 +15,7 @@
 #include "qt/QtFixture.h"
 #include "resources/ResourceIds.h"
 #include "ui/Dialog.h"
+#include "ui/FrameWindow.h"
 #include "ui/Message.h"
 #include "ui/Screen.h"
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, YesNoTest, testing::Bool(),
 // the main window as its parent, so it outlives the window it stands above.
 class BoxAboveTest : public HostBoxesTest {
 public:
-    enum class Above { Main, Show, Player };
+    enum class Above { Main, Show, Player, Frame };
 
     QWidget* WidgetFor(Above above) {
         switch (above) {
@@ -95,6 +96,8 @@ public:
                 return host.WidgetOf(show);
             case Above::Player:
                 return host.WidgetOf(player);
+            case Above::Frame:
+                return host.WidgetOf(frame);
             default:
                 return host.WidgetOf(main);
         }
@@ -149,6 +152,7 @@ public:
 
     ui::Screen show;
     ui::Dialog player{resources::IDD_WAIT, desktop};
+    ui::FrameWindow frame;  // the media player's window
 };
 
 TEST_F(BoxAboveTest, BoxesStandAboveTheWindowInSight) {
@@ -210,6 +214,23 @@ TEST_F(BoxAboveTest, AnOpenBoxFollowsAShowThatStartsAndEndsBehindIt) {
                 Above::Show, "the show started while the box was open");
     ExpectAbove(OpenBox(true, [&] { show.DestroyWindow(); }), Above::Main,
                 "the show ended while the question was open");
+}
+
+TEST_F(BoxAboveTest, AnOpenBoxFollowsAPlayerWindowIntoFullScreenAndBack) {
+    frame.Create(desktop, "Deskwand - WMP", resources::IDR_MAINFRAME);
+    frame.ShowWindow(ui::SW_SHOW);
+    main.ShowWindow(ui::SW_MINIMIZE);
+    main.ShowWindow(ui::SW_RESTORE);
+    ExpectAbove(OpenBox(false), Above::Main, "the main window came back after the player");
+    ExpectAbove(OpenBox(false, [&] { frame.SetFullScreen(true); }), Above::Frame,
+                "the player went full screen while the box was open");
+    ExpectAbove(OpenBox(true,
+                        [&] {
+                            frame.SetFullScreen(false);
+                            main.ShowWindow(ui::SW_MINIMIZE);
+                            main.ShowWindow(ui::SW_RESTORE);
+                        }),
+                Above::Main, "the player left full screen and the main window came back");
 }
 
 class FileDialogTest : public HostBoxesTest {
