@@ -5,6 +5,7 @@
 #include "TestPane.h"
 #include "automation/HostedControl.h"
 #include "targets/media/AudioEngine.h"
+#include "targets/media/Library.h"
 
 namespace {
 
@@ -128,6 +129,20 @@ TEST_F(EventsViewTest, TheViewShowsItemPlaylistAndProgress) {
     }
     Control(kPause);
     EXPECT_NE(view->GetWindowText().find("Paused"), std::string::npos) << view->GetWindowText();
+}
+
+TEST_F(EventsViewTest, TheViewSaysWhenTheLibraryHoldsMorePlaylistFilesThanItReads) {
+    TestFrame frame(desktop);
+    std::unique_ptr<ui::Window> view = Hosted().CreateView(frame, 1014, {0, 0, 300, 120});
+    EXPECT_EQ(view->GetWindowText().find("Library:"), std::string::npos) << view->GetWindowText();
+    for (std::size_t i = 0; i < media::Library::kMaxPlaylists; ++i) {
+        music.AddM3u("List " + std::to_string(i) + ".m3u", {"first.wav"});
+    }
+    ASSERT_TRUE(PumpUntil([&] {
+        loop.Advance(600);  // the view's refresh timer
+        return view->GetWindowText().find("Library: more than 1000 playlist files") !=
+               std::string::npos;
+    })) << view->GetWindowText();
 }
 
 TEST_F(EventsViewTest, FullScreenGoesToTheWindowThatHoldsTheView) {

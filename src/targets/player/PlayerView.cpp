@@ -45,11 +45,12 @@ void PlayerView::Create(ui::Window& parent, int id, const ui::Rect& rect) {
 
 void PlayerView::Refresh() {
     if (std::shared_ptr<PlayerInstance> instance = m_instance.lock()) {
-        SetWindowText(Describe(instance->GetPlayback()));
+        SetWindowText(Describe(instance->GetPlayback(), instance->GetLibrary().Problem()));
     }
 }
 
-std::string PlayerView::Describe(const media::Playback& playback) {
+std::string PlayerView::Describe(const media::Playback& playback,
+                                 const std::string& libraryProblem) {
     std::string text;
     if (const media::Track* track = playback.CurrentTrack()) {
         text = track->name + (track->author.empty() ? "" : " - " + track->author);
@@ -74,6 +75,9 @@ std::string PlayerView::Describe(const media::Playback& playback) {
     }
     if (!playback.Note().empty()) {
         text += "\n" + playback.Note();
+    }
+    if (!libraryProblem.empty()) {
+        text += "\nLibrary: " + libraryProblem;
     }
     return text;
 }

@@ -25,8 +25,9 @@ public:
     void Create(ui::Window& parent, int id, const ui::Rect& rect);
     void Refresh();
 
-    // What the view shows for this playback.
-    static std::string Describe(const media::Playback& playback);
+    // What the view shows for this playback, and what the library left out.
+    static std::string Describe(const media::Playback& playback,
+                                const std::string& libraryProblem = {});
 
     bool OnMessage(const ui::Message& message, ui::LRESULT& result) override;
 
