@@ -29,7 +29,6 @@ public:
     FolderWatcher& operator=(const FolderWatcher&) = delete;
 
     bool IsWatching() const { return !m_folders.empty(); }
-    std::size_t FolderCount() const { return m_folders.size(); }
 
 private:
     void Ready();
