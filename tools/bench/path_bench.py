@@ -14,7 +14,9 @@ yardstick:
     key until the status-text frame it causes has arrived whole, keys back
     to back and with pauses between them;
   - idle CPU: the program's CPU time per second of wall time while a
-    handheld is connected and a show runs, no key pressed;
+    handheld is connected and a show runs, no key pressed, beside that of
+    a bare Qt program with the same 50 ms timer in the same seconds (its
+    wake-ups alone cost that much on the machine);
   - resident memory over a compressed hour: show starts, keys and closes,
     sampled as it goes, against the figure after the first show;
   - ping during a flood: the window manager's _NET_WM_PING to the show
@@ -28,6 +30,7 @@ import random
 import select
 import socket
 import statistics
+import subprocess
 import sys
 import tempfile
 import threading
@@ -37,7 +40,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from deck import write_deck  # noqa: E402
 from handheld_wire import STATUS_TEXT, Handheld  # noqa: E402
-from program_under_test import ProgramUnderTest  # noqa: E402
+from program_under_test import ProgramUnderTest, cpu_between, thread_cpu  # noqa: E402
 from xcb_ping import XcbPing  # noqa: E402
 
 SLIDES = 20
@@ -81,7 +84,9 @@ class Report:
         _, low, mid, p99, unit, timed, n, yardstick = row
         if low is None:
             return "no samples"
-        text = f"min {low:10.1f}  median {mid:10.1f}  p99 {p99:10.1f} {unit:4} (n={n})"
+        digits = 3 if unit == "%" else 1
+        text = (f"min {low:10.{digits}f}  median {mid:10.{digits}f}  p99 {p99:10.{digits}f} "
+                f"{unit:4} (n={n})")
         base = self.medians.get(yardstick)
         if timed and base:
             label = "x RTT" if yardstick == ROUND_TRIP else "x paused RTT"
@@ -172,16 +177,33 @@ def arrive_and_start(link):
         raise RuntimeError("the show did not start")
 
 
-def idle_cpu(program, seconds):
-    """CPU share of one core, per second of an idle window."""
-    shares = []
-    before_cpu, before = program.thread_cpu(), time.monotonic()
+def idle_cpu(pids, seconds):
+    """CPU share of one core, per second of an idle window, of each process,
+    all measured in the same seconds."""
+    shares = [[] for _ in pids]
+    before_cpu, before = [thread_cpu(pid) for pid in pids], time.monotonic()
     for _ in range(max(1, int(seconds))):
         time.sleep(1.0)
-        cpu, now = program.thread_cpu(), time.monotonic()
-        shares.append(program.cpu_between(before_cpu, cpu) / (now - before))
+        cpu, now = [thread_cpu(pid) for pid in pids], time.monotonic()
+        for share, old, new in zip(shares, before_cpu, cpu):
+            share.append(cpu_between(old, new) / (now - before))
         before_cpu, before = cpu, now
     return shares
+
+
+class IdleFloor:
+    """The bare Qt program with the same 50 ms timer (tools/idlefloor), on
+    the same display: the idle CPU that any such program has here."""
+
+    def __init__(self, path):
+        self.process = subprocess.Popen([path], env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.pid = self.process.pid
+        time.sleep(1.0)  # past its start-up
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
 
 
 def simulated_hour(program, link, cycles):
@@ -254,12 +276,17 @@ def main():
     parser.add_argument("--pause-ms", type=float, default=100.0)
     parser.add_argument("--idle-seconds", type=float, default=60.0,
                         help="idle window; the figure is per second, so a shorter one scales")
+    parser.add_argument("--floor", help="the built deskwand-idle-floor "
+                        "(default: beside the program)")
     parser.add_argument("--cycles", type=int, default=2000, help="show starts of the hour")
     parser.add_argument("--flood", type=int, default=100000, help="keys of the flood")
     args = parser.parse_args()
+    args.floor = args.floor or os.path.join(os.path.dirname(args.program), "deskwand-idle-floor")
     if "DISPLAY" not in os.environ:
         sys.exit("no X display: run through scripts/bench-link.sh (xvfb-run)")
     missing = ProgramUnderTest.tools_missing()
+    if not os.access(args.floor, os.X_OK):
+        missing.append(args.floor + " (built with the project)")
     if missing:
         sys.exit("needs " + ", ".join(missing))
 
@@ -286,10 +313,17 @@ def main():
             report.add("TCP key to status text, with pauses",
                        keys_to_text(link, args.paused_keys, args.pause_ms / 1000), "us", 1e6,
                        yardstick=PAUSED_ROUND_TRIP)
-            print(f"  idle for {args.idle_seconds:.0f} s", flush=True)
-            shares = idle_cpu(program, args.idle_seconds)
+            print(f"  idle for {args.idle_seconds:.0f} s, beside a bare Qt program with the "
+                  "same timer", flush=True)
+            floor = IdleFloor(args.floor)
+            try:
+                shares, floor_shares = idle_cpu([program.pid, floor.pid], args.idle_seconds)
+            finally:
+                floor.stop()
             report.add("idle CPU, % of one core, per second", shares, "%", 100, timed=False)
-            idle_share = statistics.fmean(shares) if shares else float("nan")
+            report.add("idle CPU of the bare Qt program, same seconds", floor_shares, "%", 100,
+                       timed=False)
+            idle_share, floor_share = statistics.fmean(shares), statistics.fmean(floor_shares)
             print(f"  {args.cycles} show starts", flush=True)
             hour_start = time.monotonic()
             samples = simulated_hour(program, link, args.cycles)
@@ -330,7 +364,9 @@ def main():
             program.stop()
             pty.close()
     report.print()
-    print(f"  idle CPU over the whole window: {idle_share * 100:.3f} % of one core")
+    print(f"  idle CPU over the whole window: {idle_share * 100:.3f} % of one core; the bare Qt "
+          f"program with the same 50 ms timer {floor_share * 100:.3f} %, so Deskwand's own "
+          f"share {(idle_share - floor_share) * 100:+.3f} %")
     print(f"  resident memory after the first show {first_show_rss / 1024:.1f} MiB, "
           f"growth by the end of the hour {growth:+.1f} MiB")
 

@@ -26,6 +26,26 @@ def find_window(pattern, timeout_s=10.0, exclude=()):
     raise RuntimeError("no window named " + pattern)
 
 
+def thread_cpu(pid):
+    """CPU seconds of each live thread of a process, to the nanosecond (the
+    scheduler's own account; the clock-tick figures are 10 ms coarse)."""
+    times = {}
+    task_dir = f"/proc/{pid}/task"
+    for task in os.listdir(task_dir):
+        try:
+            with open(os.path.join(task_dir, task, "schedstat")) as stat:
+                times[task] = int(stat.read().split()[0]) / 1e9
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended meanwhile
+    return times
+
+
+def cpu_between(before, after):
+    """CPU seconds spent between two thread_cpu() readings; a thread that
+    ended between them (an idle pool thread expiring) counts nothing."""
+    return sum(t - before.get(task, 0.0) for task, t in after.items())
+
+
 class ProgramUnderTest:
     # Dialog units of the main window (236 x 140) and the points to click:
     # Connect, and the PowerPoint page's Open File... (the page sits in the
@@ -86,25 +106,6 @@ class ProgramUnderTest:
                     return int(window)
             time.sleep(0.05)
         raise RuntimeError("no show window")
-
-    def thread_cpu(self):
-        """CPU seconds of each live thread, to the nanosecond (the scheduler's
-        own account; the clock-tick figures are 10 ms coarse)."""
-        times = {}
-        task_dir = f"/proc/{self.pid}/task"
-        for task in os.listdir(task_dir):
-            try:
-                with open(os.path.join(task_dir, task, "schedstat")) as stat:
-                    times[task] = int(stat.read().split()[0]) / 1e9
-            except (FileNotFoundError, ProcessLookupError):
-                pass  # a thread that ended meanwhile
-        return times
-
-    @staticmethod
-    def cpu_between(before, after):
-        """CPU seconds spent between two thread_cpu() readings; a thread that
-        ended between them (an idle pool thread expiring) counts nothing."""
-        return sum(t - before.get(task, 0.0) for task, t in after.items())
 
     def rss_kib(self):
         with open(f"/proc/{self.pid}/status") as status:
