@@ -15,6 +15,7 @@
 #include "resources/Resources.h"
 #include "ui/ComboBox.h"
 #include "ui/MessageMap.h"
+#include "ui/RedrawOff.h"
 
 using namespace resources;
 using itunes::IITBrowserWindow;
@@ -144,83 +145,84 @@ void CITunesPage::RebuildPlaylists() {
     if (!IsConnected() || list == nullptr) {
         return;
     }
-    list->SetRedraw(false);
-    list->ResetContent();
-    m_playlists.clear();
-
-    // The playlist the jukebox shows, to select it again afterwards.
-    bool remembered = false;
-    std::int32_t shownSource = 0;
-    std::int32_t shownPlaylist = 0;
-    {
-        std::shared_ptr<IITBrowserWindow> browser;
-        m_pITunes->get_BrowserWindow(&browser);
-        std::shared_ptr<IITPlaylist> shown;
-        if (browser) {
-            browser->get_SelectedPlaylist(&shown);
-        }
-        if (shown) {
-            std::int32_t track = 0;
-            std::int32_t database = 0;
-            remembered =
-                shown->GetITObjectIDs(&shownSource, &shownPlaylist, &track, &database).Succeeded();
-        }
-    }
-
     int select = ui::ComboBox::kError;
-    std::shared_ptr<IITSourceCollection> sources;
-    m_pITunes->get_Sources(&sources);
-    std::int32_t sourceCount = 0;
-    if (sources) {
-        sources->get_Count(&sourceCount);
-    }
-    for (std::int32_t i = 1; i <= sourceCount; ++i) {
-        std::shared_ptr<IITSource> source;
-        sources->get_Item(i, &source);
-        std::shared_ptr<IITPlaylistCollection> playlists;
-        if (source) {
-            source->get_Playlists(&playlists);
-        }
-        std::int32_t playlistCount = 0;
-        if (playlists) {
-            playlists->get_Count(&playlistCount);
-        }
-        for (std::int32_t j = 1; j <= playlistCount; ++j) {
-            std::shared_ptr<IITPlaylist> playlist;
-            playlists->get_Item(j, &playlist);
-            if (!playlist) {
-                continue;
+    {
+        const ui::RedrawOff redrawOff(*list);
+        list->ResetContent();
+        m_playlists.clear();
+
+        // The playlist the jukebox shows, to select it again afterwards.
+        bool remembered = false;
+        std::int32_t shownSource = 0;
+        std::int32_t shownPlaylist = 0;
+        {
+            std::shared_ptr<IITBrowserWindow> browser;
+            m_pITunes->get_BrowserWindow(&browser);
+            std::shared_ptr<IITPlaylist> shown;
+            if (browser) {
+                browser->get_SelectedPlaylist(&shown);
             }
-            std::int32_t trackCount = 0;
-            {
-                std::shared_ptr<IITTrackCollection> tracks;
-                playlist->get_Tracks(&tracks);
-                if (tracks) {
-                    tracks->get_Count(&trackCount);
-                }
-            }
-            std::optional<std::string> name;
-            playlist->get_Name(&name);
-            // An entry without a name could not be told apart in the list.
-            if (!name || name->empty() || trackCount <= 0) {
-                continue;
-            }
-            const int index = list->AddString(*name);
-            m_playlists.emplace_back(i, j);
-            if (remembered) {
-                std::int32_t sourceId = 0;
-                std::int32_t playlistId = 0;
+            if (shown) {
                 std::int32_t track = 0;
                 std::int32_t database = 0;
-                if (playlist->GetITObjectIDs(&sourceId, &playlistId, &track, &database)
-                        .Succeeded() &&
-                    sourceId == shownSource && playlistId == shownPlaylist) {
-                    select = index;
+                remembered = shown->GetITObjectIDs(&shownSource, &shownPlaylist, &track, &database)
+                                 .Succeeded();
+            }
+        }
+
+        std::shared_ptr<IITSourceCollection> sources;
+        m_pITunes->get_Sources(&sources);
+        std::int32_t sourceCount = 0;
+        if (sources) {
+            sources->get_Count(&sourceCount);
+        }
+        for (std::int32_t i = 1; i <= sourceCount; ++i) {
+            std::shared_ptr<IITSource> source;
+            sources->get_Item(i, &source);
+            std::shared_ptr<IITPlaylistCollection> playlists;
+            if (source) {
+                source->get_Playlists(&playlists);
+            }
+            std::int32_t playlistCount = 0;
+            if (playlists) {
+                playlists->get_Count(&playlistCount);
+            }
+            for (std::int32_t j = 1; j <= playlistCount; ++j) {
+                std::shared_ptr<IITPlaylist> playlist;
+                playlists->get_Item(j, &playlist);
+                if (!playlist) {
+                    continue;
+                }
+                std::int32_t trackCount = 0;
+                {
+                    std::shared_ptr<IITTrackCollection> tracks;
+                    playlist->get_Tracks(&tracks);
+                    if (tracks) {
+                        tracks->get_Count(&trackCount);
+                    }
+                }
+                std::optional<std::string> name;
+                playlist->get_Name(&name);
+                // An entry without a name could not be told apart in the list.
+                if (!name || name->empty() || trackCount <= 0) {
+                    continue;
+                }
+                const int index = list->AddString(*name);
+                m_playlists.emplace_back(i, j);
+                if (remembered) {
+                    std::int32_t sourceId = 0;
+                    std::int32_t playlistId = 0;
+                    std::int32_t track = 0;
+                    std::int32_t database = 0;
+                    if (playlist->GetITObjectIDs(&sourceId, &playlistId, &track, &database)
+                            .Succeeded() &&
+                        sourceId == shownSource && playlistId == shownPlaylist) {
+                        select = index;
+                    }
                 }
             }
         }
     }
-    list->SetRedraw(true);
     list->SetCurSel(select);
 }
 

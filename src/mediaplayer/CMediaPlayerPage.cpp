@@ -9,6 +9,7 @@
 #include "resources/FormatString.h"
 #include "resources/Resources.h"
 #include "ui/MessageMap.h"
+#include "ui/RedrawOff.h"
 
 using namespace resources;
 
@@ -49,18 +50,6 @@ constexpr Entry kMessageMap[] = {
     Entry::OnCommand(IDC_FULLSCREEN, &CMediaPlayerPage::OnFullScreen),
     Entry::OnCommand(IDC_PLAYLIST, &CMediaPlayerPage::OnSelectPlaylist, ui::CBN_SELCHANGE),
     Entry::OnMessage(WM_PLAYLISTSCHANGED, &CMediaPlayerPage::OnPlaylistsChanged),
-};
-
-// Redraw of a list stays off for one scope, even when a call in it fails.
-class RedrawOff {
-public:
-    explicit RedrawOff(ui::ComboBox& list) : m_list(list) { m_list.SetRedraw(false); }
-    ~RedrawOff() { m_list.SetRedraw(true); }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-
-private:
-    ui::ComboBox& m_list;
 };
 
 }  // namespace
@@ -111,7 +100,7 @@ void CMediaPlayerPage::FillPlaylists() {
     }
     int selection = ui::ComboBox::kError;
     {
-        const RedrawOff redrawOff(*list);
+        const ui::RedrawOff redrawOff(*list);
         list->ResetContent();
         const std::string current = m_player.GetCurrentPlaylist().GetName();
         const auto append = [&](const CWMPPlaylist& playlist) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "itunes/ITunesPageFixture.h"
+#include "pages/RemoteMessages.h"
 #include "resources/ResourceIds.h"
 
 using Table = std::vector<CITunesPage::PlaylistEntry>;
@@ -65,4 +66,12 @@ TEST_F(PlaylistListTest, APlaylistThatGoesLeavesNoSelectionAndTheNextPollSaysSo)
     page->RefreshStatus();
     EXPECT_EQ(StatusTextsSent(), (Names{"No playlist selected"}));
     EXPECT_EQ(StatusWordsSent(), (std::vector<std::uint32_t>{0x001}));
+}
+
+TEST_F(PlaylistListTest, ARebuildThatFailsPartWayLeavesTheListDrawing) {
+    Open();
+    auto* list = page->Item<ui::ComboBox>(resources::IDC_PLAYLIST);
+    program.Probe().ThrowAt("Playlist.get_Name");
+    page->SendMessage(WM_PLAYLISTSCHANGED);
+    EXPECT_TRUE(list->GetRedraw()) << "the list would never show a change again";
 }

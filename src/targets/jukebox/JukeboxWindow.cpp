@@ -7,6 +7,7 @@
 #include "resources/ResourceIds.h"
 #include "targets/jukebox/Jukebox.h"
 #include "targets/media/PlaybackText.h"
+#include "ui/RedrawOff.h"
 
 namespace jukebox {
 
@@ -63,20 +64,22 @@ void JukeboxWindow::Layout() {
 }
 
 void JukeboxWindow::FillPlaylists() {
-    m_playlists.SetRedraw(false);
-    m_playlists.ResetContent();
-    m_entries.clear();
     int selected = ui::ComboBox::kError;
-    for (const auto& source : m_jukebox.Sources()) {
-        for (const JukeboxPlaylist& playlist : source->Playlists()) {
-            const int index = m_playlists.AddString(source->Name() + ": " + playlist.content->name);
-            m_entries.push_back({source->Id(), playlist.id});
-            if (m_jukebox.Selected() == Jukebox::PlaylistId{source->Id(), playlist.id}) {
-                selected = index;
+    {
+        const ui::RedrawOff redrawOff(m_playlists);
+        m_playlists.ResetContent();
+        m_entries.clear();
+        for (const auto& source : m_jukebox.Sources()) {
+            for (const JukeboxPlaylist& playlist : source->Playlists()) {
+                const int index =
+                    m_playlists.AddString(source->Name() + ": " + playlist.content->name);
+                m_entries.push_back({source->Id(), playlist.id});
+                if (m_jukebox.Selected() == Jukebox::PlaylistId{source->Id(), playlist.id}) {
+                    selected = index;
+                }
             }
         }
     }
-    m_playlists.SetRedraw(true);
     m_playlists.SetCurSel(selected);
 }
 
