@@ -16,7 +16,7 @@ void FrameQueue::Erase(std::uint64_t link) {
 std::size_t FrameQueue::Waiting() const {
     std::size_t waiting = 0;
     for (const Line& line : m_lines) {
-        waiting += line.frames.size();
+        waiting += line.frames.size() - line.next;
     }
     return waiting;
 }
@@ -33,13 +33,13 @@ bool FrameQueue::Send(Frame frame, const Writer& write) {
         line->frames.push_back(std::move(frame));
         return true;
     }
-    m_lines.push_back(Line{link, {}, 0});
+    m_lines.push_back(Line{link, {}, 0, 0});
     try {
         write(frame);
         // Looked up each time: a nested send may have moved the lines.
-        for (Line* line = Find(link); line != nullptr && !line->frames.empty(); line = Find(link)) {
-            const Frame next = std::move(line->frames.front());
-            line->frames.pop_front();
+        for (Line* line = Find(link); line != nullptr && line->next < line->frames.size();
+             line = Find(link)) {
+            const Frame next = std::move(line->frames[line->next++]);
             line->bytes -= wire::kHeaderSize + next.payload.size();
             write(next);
         }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -37,9 +36,12 @@ public:
     std::size_t Waiting() const;
 
 private:
+    // A vector with a read position rather than a deque: an empty deque
+    // allocates, and a line is made for every frame written.
     struct Line {
         std::uint64_t link;
-        std::deque<Frame> frames;
+        std::vector<Frame> frames;
+        std::size_t next = 0;  // frames before it have been written
         std::size_t bytes = 0;
     };
 
