@@ -48,15 +48,13 @@ void CLinkSocket::Attach(int fd) {
     }
 }
 
-bool CLinkSocket::PeerGone() const {
-    if (m_fd < 0) {
-        return true;
-    }
+short CLinkSocket::PeerEvents() const {
     pollfd state{m_fd, POLLRDHUP, 0};
-    if (::poll(&state, 1, 0) < 0) {
-        return false;
-    }
-    return (state.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return ::poll(&state, 1, 0) == 1 ? state.revents : 0;
+}
+
+bool CLinkSocket::PeerGone() const {
+    return m_fd < 0 || (PeerEvents() & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void CLinkSocket::OpenStreams() {
@@ -171,9 +169,8 @@ void CLinkSocket::OnOutputFailed(int error) {
 }
 
 bool CLinkSocket::PeerHasClosed() const {
-    pollfd ready{m_fd, POLLRDHUP, 0};
-    return ::poll(&ready, 1, 0) == 1 && (ready.revents & POLLRDHUP) != 0 &&
-           (ready.revents & POLLERR) == 0;
+    const short events = PeerEvents();
+    return (events & POLLRDHUP) != 0 && (events & POLLERR) == 0;
 }
 
 void CLinkSocket::CloseOutput() {

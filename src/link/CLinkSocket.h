@@ -81,6 +81,8 @@ private:
     void OnOutputFailed(int error);
     // The handheld has closed its end (and has not reset it).
     bool PeerHasClosed() const;
+    // What a poll that does not wait says of the connection (0: nothing).
+    short PeerEvents() const;
     void StopReading();
     ui::EventLoop& Loop() const;
 
