@@ -1,20 +1,15 @@
 #include "targets/mpris/JukeboxChooser.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "itunes/ITunesIds.h"
+#include "targets/mpris/ErrorRef.h"
 #include "targets/mpris/JukeboxPublisher.h"
+#include "targets/mpris/MessageRef.h"
 #include "targets/mpris/MprisApplication.h"
 
 namespace mpris {
-
-namespace {
-
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-}  // namespace
 
 JukeboxChooser::JukeboxChooser(jukebox::JukeboxProgram& builtin, SettingReader setting,
                                BusOpener openBus)
@@ -55,24 +50,22 @@ std::vector<std::string> JukeboxChooser::PlayerNames() {
     if (!bus || !bus->IsOpen()) {
         return names;
     }
-    sd_bus_message* call = nullptr;
-    sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    if (sd_bus_message_new_method_call(bus->Bus(), &call, "org.freedesktop.DBus",
+    MessageRef call;
+    MessageRef reply;
+    ErrorRef error;
+    if (sd_bus_message_new_method_call(bus->Bus(), &call.m, "org.freedesktop.DBus",
                                        "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                        "ListNames") >= 0 &&
-        bus->Call(call, &reply, &error) >= 0) {
-        int r = sd_bus_message_enter_container(reply, 'a', "s");
+        bus->Call(call.m, &reply.m, &error.e) >= 0) {
+        int r = sd_bus_message_enter_container(reply.m, 'a', "s");
         const char* name = nullptr;
-        while (r >= 0 && (r = sd_bus_message_read(reply, "s", &name)) > 0) {
-            if (StartsWith(name, kMprisPrefix) && !StartsWith(name, kOwnPrefix)) {
+        while (r >= 0 && (r = sd_bus_message_read(reply.m, "s", &name)) > 0) {
+            const std::string_view found(name);
+            if (found.starts_with(kMprisPrefix) && !found.starts_with(kOwnPrefix)) {
                 names.emplace_back(name);
             }
         }
     }
-    sd_bus_error_free(&error);
-    sd_bus_message_unref(reply);
-    sd_bus_message_unref(call);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -88,7 +81,7 @@ std::string JukeboxChooser::ChoosePlayer(const std::string& setting) {
     // A player running more than once adds ".instance<pid>" to its name.
     const std::string wanted = kMprisPrefix + setting;
     for (const std::string& name : names) {
-        if (name == wanted || StartsWith(name, wanted + ".")) {
+        if (name == wanted || name.starts_with(wanted + ".")) {
             return name;
         }
     }

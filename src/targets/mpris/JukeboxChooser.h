@@ -22,7 +22,7 @@ class JukeboxChooser {
 public:
     static constexpr const char* kSetting = "JukeboxPlayer";
     static constexpr const char* kBuiltin = "builtin";
-    static constexpr const char* kMprisPrefix = "org.mpris.MediaPlayer2.";
+    static constexpr const char* kMprisPrefix = PlayerLink::kBusNamePrefix;
     // Deskwand's own players: never chosen.
     static constexpr const char* kOwnPrefix = "org.mpris.MediaPlayer2.deskwand_";
 

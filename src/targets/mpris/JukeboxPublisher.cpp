@@ -5,6 +5,7 @@
 #include "automation/IConnectionPointContainer.h"
 #include "itunes/ITunesIds.h"
 #include "targets/mpris/EventRelay.h"
+#include "targets/mpris/MessageRef.h"
 #include "targets/mpris/PlayerLink.h"
 
 namespace mpris {
@@ -272,22 +273,21 @@ int JukeboxPublisher::GetPlaylists(sd_bus_message* m, void* self, sd_bus_error*)
     if (reverse != 0) {
         std::reverse(chosen.begin(), chosen.end());
     }
-    sd_bus_message* reply = nullptr;
-    r = sd_bus_message_new_method_return(m, &reply);
+    MessageRef reply;
+    r = sd_bus_message_new_method_return(m, &reply.m);
     if (r >= 0) {
-        r = sd_bus_message_open_container(reply, 'a', "(oss)");
+        r = sd_bus_message_open_container(reply.m, 'a', "(oss)");
     }
     for (std::size_t i = index; r >= 0 && i < chosen.size() && i - index < max; ++i) {
-        r = sd_bus_message_append(reply, "(oss)", chosen[i]->path.c_str(), chosen[i]->name.c_str(),
-                                  "");
+        r = sd_bus_message_append(reply.m, "(oss)", chosen[i]->path.c_str(),
+                                  chosen[i]->name.c_str(), "");
     }
     if (r >= 0) {
-        r = sd_bus_message_close_container(reply);
+        r = sd_bus_message_close_container(reply.m);
     }
     if (r >= 0) {
-        r = sd_bus_send(nullptr, reply, nullptr);
+        r = sd_bus_send(nullptr, reply.m, nullptr);
     }
-    sd_bus_message_unref(reply);
     return r;
 }
 

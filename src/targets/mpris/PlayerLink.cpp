@@ -5,6 +5,9 @@
 #include <cstring>
 #include <functional>
 
+#include "targets/mpris/ErrorRef.h"
+#include "targets/mpris/MessageRef.h"
+
 namespace mpris {
 
 namespace {
@@ -12,17 +15,6 @@ namespace {
 using automation::CallStatus;
 
 constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
-constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
-
-struct MessageRef {
-    sd_bus_message* m = nullptr;
-    ~MessageRef() { sd_bus_message_unref(m); }
-};
-
-struct ErrorRef {
-    sd_bus_error e = SD_BUS_ERROR_NULL;
-    ~ErrorRef() { sd_bus_error_free(&e); }
-};
 
 // No reply is not among these: a player that hangs gets that one too.
 bool IsGoneError(const sd_bus_error& error) {
@@ -106,7 +98,7 @@ int ReadMetadata(sd_bus_message* m, std::optional<PlayerLink::TrackInfo>* track)
         if (std::strcmp(key, "mpris:trackid") == 0 && std::strcmp(contents, "o") == 0) {
             const char* id = nullptr;
             const int read = sd_bus_message_read(m, "v", "o", &id);
-            noTrack = read > 0 && std::strcmp(id, kNoTrack) == 0;
+            noTrack = read > 0 && std::strcmp(id, PlayerLink::kNoTrack) == 0;
             return read < 0 ? read : 1;
         }
         return 0;
@@ -193,7 +185,7 @@ void PlayerLink::Introduce() {
     if (GetString(kRootInterface, "Identity", &identity).Succeeded() && !identity.empty()) {
         m_identity = identity;
     } else {
-        m_identity = m_name.substr(std::strlen("org.mpris.MediaPlayer2."));
+        m_identity = m_name.substr(std::strlen(kBusNamePrefix));
     }
     std::uint32_t count = 0;
     m_hasPlaylists = GetProperty(kPlaylistsInterface, "PlaylistCount", "u", [&](sd_bus_message* m) {
@@ -413,8 +405,7 @@ CallStatus PlayerLink::GetFlags(Flags* flags) {
                 {"CanPlay", &read.canPlay},
                 {"CanPause", &read.canPause},
                 {"CanGoNext", &read.canGoNext},
-                {"CanGoPrevious", &read.canGoPrevious},
-                {"CanControl", &read.canControl}};
+                {"CanGoPrevious", &read.canGoPrevious}};
             return ForEachEntry(m, [&](const char* key, const char* contents) {
                 if (std::strcmp(key, "PlaybackStatus") == 0 && std::strcmp(contents, "s") == 0) {
                     const char* text = nullptr;

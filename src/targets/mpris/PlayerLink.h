@@ -25,6 +25,10 @@ public:
     static constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
     static constexpr const char* kPlaylistsInterface = "org.mpris.MediaPlayer2.Playlists";
     static constexpr const char* kTrackListInterface = "org.mpris.MediaPlayer2.TrackList";
+    // Every player's bus name starts so; the rest is its own.
+    static constexpr const char* kBusNamePrefix = "org.mpris.MediaPlayer2.";
+    // The track id that says there is no track.
+    static constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
     // The most playlists and queue entries taken from a player.
     static constexpr std::uint32_t kMaxPlaylists = 1000;
 
@@ -32,14 +36,13 @@ public:
         std::optional<std::string> title;
         std::optional<std::string> artist;  // the first of xesam:artist
     };
-    // What the transport buttons and the volume control depend on.
+    // What the transport buttons depend on.
     struct Flags {
         std::string status;  // PlaybackStatus
         bool canPlay = false;
         bool canPause = false;
         bool canGoNext = false;
         bool canGoPrevious = false;
-        bool canControl = false;
     };
     struct PlaylistInfo {
         std::string path;

@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kNotSupported = "org.freedesktop.DBus.Error.NotSupported";
 constexpr const char* kFailed = "org.freedesktop.DBus.Error.Failed";
-constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 
 PublishedPlayer& Self(void* self) {
     return *static_cast<PublishedPlayer*>(self);
@@ -214,7 +213,7 @@ void PublishedPlayer::Emit(const char* interface, const std::vector<const char*>
 
 std::string PublishedPlayer::TrackId() const {
     if (!m_state.title && !m_state.artist && m_state.status == "Stopped") {
-        return kNoTrack;
+        return PlayerLink::kNoTrack;
     }
     return m_trackPath + std::to_string(m_trackNumber);
 }
