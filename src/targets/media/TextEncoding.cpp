@@ -1,32 +1,10 @@
 #include "targets/media/TextEncoding.h"
 
-#include <array>
 #include <cstdint>
 
+#include "automation/HandheldText.h"
+
 namespace media {
-
-namespace {
-
-// The code points of 0x80 to 0x9F in Windows-1252; 0 where it has none.
-constexpr std::array<std::uint16_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void AppendCodePoint(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-}  // namespace
 
 bool TextEncoding::IsUtf8(std::string_view bytes) {
     std::size_t i = 0;
@@ -70,21 +48,8 @@ bool TextEncoding::IsUtf8(std::string_view bytes) {
 }
 
 std::string TextEncoding::ToUtf8(std::string_view bytes) {
-    if (IsUtf8(bytes)) {
-        return std::string(bytes);
-    }
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 && byte < 0xA0) {
-            const std::uint16_t cp = kHighControls[byte - 0x80];
-            AppendCodePoint(out, cp != 0 ? cp : 0xFFFD);
-        } else {
-            AppendCodePoint(out, byte);
-        }
-    }
-    return out;
+    // Windows-1252 is also the handheld's code page: one decoder serves both.
+    return IsUtf8(bytes) ? std::string(bytes) : automation::FromHandheldText(bytes);
 }
 
 }  // namespace media
