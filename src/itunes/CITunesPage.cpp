@@ -270,17 +270,14 @@ void CITunesPage::OnSelectPlaylist() {
 // ---- polling and describing -------------------------------------------------
 
 std::string CITunesPage::TrackText() const {
-    std::string text = LoadString(IDS_READY);
     std::shared_ptr<IITTrack> track;
     m_pITunes->get_CurrentTrack(&track);
     if (!track) {
-        return text;
+        return LoadString(IDS_READY);
     }
     std::optional<std::string> name;
     track->get_Name(&name);
-    if (name) {
-        text = automation::ToHandheldText(*name);
-    }
+    std::string text = name ? automation::ToHandheldText(*name) : LoadString(IDS_READY);
     std::optional<std::string> artist;
     track->get_Artist(&artist);
     if (artist) {
@@ -292,21 +289,17 @@ std::string CITunesPage::TrackText() const {
 bool CITunesPage::QueryStatus(std::uint32_t& word, std::string& text) {
     const auto* list = Item<ui::ComboBox>(IDC_PLAYLIST);
     const bool selected = list != nullptr && list->GetCurSel() >= 0;
-    std::int32_t key = kNoConnection;
-    std::string newText = m_strStatus;
-    if (selected && IsConnected()) {
-        key = kPlaylistSelected;
-        newText = TrackText();
-    } else if (IsConnected()) {
-        key = 0;
-    }
+    const bool connected = IsConnected();
+    const std::int32_t key = !connected ? kNoConnection : selected ? kPlaylistSelected : 0;
+    // The status text of a selected playlist is the current track's.
+    std::string newText = key == kPlaylistSelected ? TrackText() : m_strStatus;
     const bool acted = std::exchange(m_bActed, false);
     if (!acted && key == m_nStateKey && newText == m_strStatus) {
         return false;
     }
     m_nStateKey = key;
     m_nItemPos = 0;
-    text = newText;
+    text = std::move(newText);
     DescribeStatus(word, text);
     return true;
 }
