@@ -29,9 +29,6 @@ using itunes::IiTunes;
 
 namespace {
 
-constexpr const char* kViewSetting = "iTunesView";
-constexpr std::uint32_t kShowPlayerView = 1;
-constexpr std::uint32_t kFullScreenView = 2;
 constexpr std::int32_t kVolumeStep = 5;
 
 using Entry = ui::MessageEntry<CITunesPage>;
@@ -84,10 +81,8 @@ bool CITunesPage::OnInitDialog() {
     wait.SetText(FormatString(IDS_WAIT_STARTING, m_strShortName.c_str()));
 
     const std::uint32_t view =
-        m_pOwner->Settings().GetProfileInt(SettingsStore::kOptions, kViewSetting, 0);
-    CheckDlgButton(IDC_SHOWPLAYER, (view & kShowPlayerView) != 0);
-    CheckDlgButton(IDC_FULLSCREEN, (view & kFullScreenView) != 0);
-    EnableDlgItem(IDC_FULLSCREEN, (view & kShowPlayerView) != 0);
+        m_pOwner->Settings().GetProfileInt(SettingsStore::kOptions, m_strShortName + "View", 0);
+    player::ShowView(*this, view);
 
     try {
         Connect();
@@ -519,11 +514,8 @@ void CITunesPage::OnFullScreen() {
 }
 
 void CITunesPage::SaveView() {
-    std::uint32_t view = IsDlgButtonChecked(IDC_FULLSCREEN) ? kFullScreenView : 0;
-    if (IsDlgButtonChecked(IDC_SHOWPLAYER)) {
-        view += kShowPlayerView;
-    }
-    m_pOwner->Settings().WriteProfileInt(SettingsStore::kOptions, kViewSetting, view);
+    m_pOwner->Settings().WriteProfileInt(SettingsStore::kOptions, m_strShortName + "View",
+                                         player::CheckedView(*this));
 }
 
 // ---- closing ----------------------------------------------------------------

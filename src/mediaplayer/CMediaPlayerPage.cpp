@@ -78,9 +78,7 @@ bool CMediaPlayerPage::OnInitDialog() {
     wait.SetText(FormatString(IDS_WAIT_STARTING, m_strShortName.c_str()));
     const std::uint32_t view =
         m_pOwner->Settings().GetProfileInt(SettingsStore::kOptions, m_strShortName + "View", 0);
-    CheckDlgButton(IDC_SHOWPLAYER, (view & 1) != 0);
-    CheckDlgButton(IDC_FULLSCREEN, (view & 2) != 0);
-    EnableDlgItem(IDC_FULLSCREEN, (view & 1) != 0);
+    player::ShowView(*this, view);
     m_bPlayerReady = m_wndPlayer.Create(*this, m_player, m_pOwner->Automation());
     if (!m_bPlayerReady) {
         m_pOwner->MainWindow().MessageBox(LoadString(IDS_ERR_MEDIAPLAYER));
@@ -332,9 +330,8 @@ void CMediaPlayerPage::OnFullScreen() {
 }
 
 void CMediaPlayerPage::SaveView() {
-    const std::uint32_t view = (IsDlgButtonChecked(IDC_SHOWPLAYER) ? 1u : 0u) |
-                               (IsDlgButtonChecked(IDC_FULLSCREEN) ? 2u : 0u);
-    m_pOwner->Settings().WriteProfileInt(SettingsStore::kOptions, m_strShortName + "View", view);
+    m_pOwner->Settings().WriteProfileInt(SettingsStore::kOptions, m_strShortName + "View",
+                                         player::CheckedView(*this));
 }
 
 // ---- the handheld -----------------------------------------------------------

@@ -40,4 +40,15 @@ void UpdateControls(ui::Dialog& page, std::uint32_t word, const std::string& sta
     page.RedrawWindow();
 }
 
+void ShowView(ui::Dialog& page, std::uint32_t view) {
+    page.CheckDlgButton(IDC_SHOWPLAYER, (view & kShowPlayerView) != 0);
+    page.CheckDlgButton(IDC_FULLSCREEN, (view & kFullScreenView) != 0);
+    page.EnableDlgItem(IDC_FULLSCREEN, (view & kShowPlayerView) != 0);
+}
+
+std::uint32_t CheckedView(const ui::Dialog& page) {
+    return (page.IsDlgButtonChecked(IDC_SHOWPLAYER) ? kShowPlayerView : 0) |
+           (page.IsDlgButtonChecked(IDC_FULLSCREEN) ? kFullScreenView : 0);
+}
+
 }  // namespace player
