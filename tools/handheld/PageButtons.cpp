@@ -37,16 +37,22 @@ bool Bit(std::uint32_t word, int bit) {
     return (word >> bit & 1U) != 0;
 }
 
+// Which button the start place shows: Restart wins over Pause over Start.
+int StartBit(std::uint32_t status) {
+    return Bit(status, kRestartBit) ? kRestartBit : Bit(status, kPauseBit) ? kPauseBit : kStartBit;
+}
+
 }  // namespace
 
 PageButtons::Button PageButtons::StartPlace(std::uint32_t status) {
-    if (Bit(status, kRestartBit)) {
-        return {"Restart", true, 'R', kStartKey};
+    switch (StartBit(status)) {
+        case kRestartBit:
+            return {"Restart", true, 'R', kStartKey};
+        case kPauseBit:
+            return {"Pause", true, 'W', kStartKey};
+        default:
+            return {"Start", Bit(status, kStartBit), 'S', kStartKey};
     }
-    if (Bit(status, kPauseBit)) {
-        return {"Pause", true, 'W', kStartKey};
-    }
-    return {"Start", Bit(status, kStartBit), 'S', kStartKey};
 }
 
 std::vector<PageButtons::Button> PageButtons::Shown(std::uint32_t capabilities,
@@ -57,11 +63,8 @@ std::vector<PageButtons::Button> PageButtons::Shown(std::uint32_t capabilities,
                            Bit(status, kSourceBit), 0, 0});
     }
     // The place is there when the page has the button that shows in it.
-    const Button start = StartPlace(status);
-    const int startBit =
-        Bit(status, kRestartBit) ? kRestartBit : (Bit(status, kPauseBit) ? kPauseBit : kStartBit);
-    if (Bit(capabilities, startBit)) {
-        buttons.push_back(start);
+    if (Bit(capabilities, StartBit(status))) {
+        buttons.push_back(StartPlace(status));
     }
     for (const Place& place : kOtherButtons) {
         if (Bit(capabilities, place.bit)) {
