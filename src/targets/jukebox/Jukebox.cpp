@@ -18,7 +18,7 @@ Jukebox::Jukebox(ui::Desktop& desktop, const std::vector<std::filesystem::path>&
     }
     m_window = std::make_unique<JukeboxWindow>(*this);
     m_window->Create(desktop);
-    m_playback.onChange = [this] { m_window->Refresh(); };
+    m_playback.onChange = [this] { m_window->RefreshPlayback(); };
 }
 
 Jukebox::~Jukebox() {

@@ -118,7 +118,13 @@ void JukeboxWindow::Refresh() {
         return;
     }
     FillPlaylists();
-    m_tracks.SetWindowText(TracksText());
+    RefreshPlayback();
+}
+
+void JukeboxWindow::RefreshPlayback() {
+    if (Exists()) {
+        m_tracks.SetWindowText(TracksText());
+    }
 }
 
 bool JukeboxWindow::OnMessage(const ui::Message& message, ui::LRESULT& result) {
@@ -128,7 +134,7 @@ bool JukeboxWindow::OnMessage(const ui::Message& message, ui::LRESULT& result) {
             result = 0;
             return true;
         case ui::WM_TIMER:
-            m_tracks.SetWindowText(TracksText());
+            RefreshPlayback();
             result = 0;
             return true;
         case ui::WM_CLOSE:

@@ -34,6 +34,9 @@ public:
     void Create(ui::Desktop& desktop);
     // Shows the sources' playlists, the selection and playback as they are now.
     void Refresh();
+    // Shows playback as it is now; the playlists change only with the
+    // sources or the selection.
+    void RefreshPlayback();
 
     // The window's text for the current playback, for the view and tests.
     std::string TracksText() const;
