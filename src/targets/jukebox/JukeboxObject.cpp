@@ -11,7 +11,7 @@ JukeboxObject::~JukeboxObject() {
     m_probe->Died();
 }
 
-automation::CallStatus JukeboxObject::Enter(const std::string& member) const {
+automation::CallStatus JukeboxObject::Enter(std::string_view member) const {
     m_probe->Enter(member);
     if (m_jukebox->HasQuit()) {
         return automation::CallStatus::Failed("The jukebox is not running.");

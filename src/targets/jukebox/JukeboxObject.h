@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "automation/CallStatus.h"
 #include "targets/jukebox/Jukebox.h"
@@ -22,7 +22,7 @@ protected:
     // Counts the call, throws an injected failure, and tells whether the
     // call may go on: a failed status once the jukebox has quit, or when
     // the test asked for one.
-    automation::CallStatus Enter(const std::string& member) const;
+    automation::CallStatus Enter(std::string_view member) const;
 
     const std::shared_ptr<Jukebox>& Box() const { return m_jukebox; }
     const std::shared_ptr<JukeboxProbe>& Probe() const { return m_probe; }

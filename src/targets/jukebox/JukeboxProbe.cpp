@@ -4,11 +4,15 @@
 
 namespace jukebox {
 
-void JukeboxProbe::Enter(const std::string& member) {
-    ++m_calls[member];
+void JukeboxProbe::Enter(std::string_view member) {
+    auto it = m_calls.find(member);
+    if (it == m_calls.end()) {
+        it = m_calls.emplace(std::string(member), 0).first;
+    }
+    ++it->second;
     if (!m_throwAt.empty() && member == m_throwAt) {
         m_throwAt.clear();
-        throw automation::AutomationError("The jukebox failed in " + member + ".");
+        throw automation::AutomationError("The jukebox failed in " + std::string(member) + ".");
     }
 }
 
@@ -25,9 +29,9 @@ int JukeboxProbe::TotalCalls() const {
     return total;
 }
 
-automation::CallStatus JukeboxProbe::Status(const std::string& member) const {
+automation::CallStatus JukeboxProbe::Status(std::string_view member) const {
     if (!m_failing.empty() && member == m_failing) {
-        return automation::CallStatus::Failed(member + " failed.");
+        return automation::CallStatus::Failed(std::string(member) + " failed.");
     }
     return automation::CallStatus::Ok();
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "automation/CallStatus.h"
 
@@ -15,7 +16,7 @@ class JukeboxProbe {
 public:
     // Counts the call and throws AutomationError when a failure was asked
     // for this member (once).
-    void Enter(const std::string& member);
+    void Enter(std::string_view member);
 
     int Calls(const std::string& member) const;
     int TotalCalls() const;
@@ -25,7 +26,7 @@ public:
     void ThrowAt(const std::string& member) { m_throwAt = member; }
     // Every call of `member` fails with a failed status until cleared.
     void FailAlways(const std::string& member) { m_failing = member; }
-    automation::CallStatus Status(const std::string& member) const;
+    automation::CallStatus Status(std::string_view member) const;
 
     // Objects handed out and still alive (the application itself included).
     std::size_t LiveObjects() const { return m_live; }
@@ -39,7 +40,8 @@ public:
     int lastVolumeAsked = -1;
 
 private:
-    std::map<std::string, int> m_calls;
+    // Looked up by the caller's view: a member name is copied only once.
+    std::map<std::string, int, std::less<>> m_calls;
     std::string m_throwAt;
     std::string m_failing;
     std::size_t m_live = 0;
