@@ -128,9 +128,11 @@ automation::CallStatus ApplicationObject::get_CurrentTrack(
     std::shared_ptr<itunes::IITTrack>* track) {
     automation::CallStatus status = Enter("get_CurrentTrack");
     if (status.Succeeded()) {
-        const media::Track* playing = PlayingTrack();
-        *track =
-            playing != nullptr ? std::make_shared<TrackObject>(Box(), Probe(), *playing) : nullptr;
+        const media::Playback& playback = Box()->Player();
+        *track = PlayingTrack() != nullptr
+                     ? std::make_shared<TrackObject>(Box(), Probe(), playback.CurrentPlaylist(),
+                                                     *playback.CurrentIndex())
+                     : nullptr;
     }
     return status;
 }

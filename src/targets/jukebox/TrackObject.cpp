@@ -13,7 +13,7 @@ std::optional<std::string> Text(const std::string& text) {
 automation::CallStatus TrackObject::get_Name(std::optional<std::string>* name) {
     automation::CallStatus status = Enter("Track.get_Name");
     if (status.Succeeded()) {
-        *name = Text(m_track.name);
+        *name = Text(GetTrack().name);
     }
     return status;
 }
@@ -21,7 +21,7 @@ automation::CallStatus TrackObject::get_Name(std::optional<std::string>* name) {
 automation::CallStatus TrackObject::get_Artist(std::optional<std::string>* artist) {
     automation::CallStatus status = Enter("Track.get_Artist");
     if (status.Succeeded()) {
-        *artist = Text(m_track.author);
+        *artist = Text(GetTrack().author);
     }
     return status;
 }
