@@ -1,5 +1,7 @@
 #include "link/PeerPolicy.h"
 
+#include <arpa/inet.h>
+
 #include <sstream>
 
 #include "app/SettingsStore.h"
@@ -25,30 +27,16 @@ std::string PeerPolicy::QuestionText(std::uint32_t address) {
 }
 
 std::optional<std::uint32_t> PeerPolicy::ParseAddress(std::string_view text) {
-    std::uint32_t address = 0;
-    for (int part = 0; part < 4; ++part) {
-        if (part > 0) {
-            if (text.empty() || text.front() != '.') {
-                return std::nullopt;
-            }
-            text.remove_prefix(1);
-        }
-        std::size_t digits = 0;
-        unsigned value = 0;
-        while (digits < text.size() && digits < 4 && text[digits] >= '0' && text[digits] <= '9') {
-            value = value * 10 + static_cast<unsigned>(text[digits] - '0');
-            ++digits;
-        }
-        if (digits == 0 || digits > 3 || value > 255 || (digits > 1 && text[0] == '0')) {
-            return std::nullopt;
-        }
-        address = address << 8 | value;
-        text.remove_prefix(digits);
-    }
-    if (!text.empty()) {
+    // inet_pton takes four decimal parts of 0 to 255, without leading zeros
+    // or anything around them; a NUL inside the view would end its text early.
+    if (text.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
-    return address;
+    in_addr address{};
+    if (::inet_pton(AF_INET, std::string(text).c_str(), &address) != 1) {
+        return std::nullopt;
+    }
+    return ntohl(address.s_addr);
 }
 
 std::vector<std::uint32_t> PeerPolicy::AllowedAddresses() const {
