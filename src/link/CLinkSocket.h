@@ -28,7 +28,7 @@ public:
     static constexpr std::size_t kMaxWaitingBytes = 256 * 1024;
     // Bytes received and handed on per readiness: a flood is handled in
     // slices, and the event loop runs between them.
-    static constexpr std::size_t kReceiveSlice = 32;
+    static constexpr std::size_t kReceiveSlice = LinkBuffer::kSize;
 
     explicit CLinkSocket(INetLinkOwner* pOwner);
     // A connection of a listening socket, sharing its deferred deletion.

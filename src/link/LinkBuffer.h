@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// The input buffer of the data connection: the bytes of one receive,
-// handed on one by one.
+// The input buffer of the data connection: the bytes of one receive (a
+// slice), handed on one by one.
 class LinkBuffer {
 public:
-    static constexpr std::size_t kSize = 4096;
+    static constexpr std::size_t kSize = 32;
 
     bool Empty() const { return m_begin == m_end; }
 
