@@ -55,27 +55,17 @@ std::shared_ptr<const media::Playlist> JukeboxSource::WholeFolder() {
         }
     }
     std::sort(files.begin(), files.end());
-    std::map<std::filesystem::path, CachedTags> seen;
     for (const auto& file : files) {
         library->tracks.push_back(TrackOf(file));
-        seen.insert(m_tags.extract(file));
     }
-    m_tags = std::move(seen);  // files that went take their tags with them
     return library;
 }
 
 media::Track JukeboxSource::TrackOf(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto modified = std::filesystem::last_write_time(file, error);
-    auto it = m_tags.find(file);
-    if (it == m_tags.end() || it->second.modified != modified) {
-        it =
-            m_tags.insert_or_assign(file, CachedTags{modified, media::TagReader::Read(file)}).first;
-    }
     media::Track track;
     track.path = file;
     track.name = file.stem().string();
-    if (const auto& tags = it->second.tags) {
+    if (const auto& tags = m_library.TagsOf(file)) {
         if (!tags->title.empty()) {
             track.name = tags->title;
         }

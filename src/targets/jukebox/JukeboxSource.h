@@ -9,7 +9,6 @@
 
 #include "targets/jukebox/JukeboxPlaylist.h"
 #include "targets/media/Library.h"
-#include "targets/media/TagReader.h"
 
 namespace jukebox {
 
@@ -37,18 +36,12 @@ private:
     std::shared_ptr<const media::Playlist> WholeFolder();
     media::Track TrackOf(const std::filesystem::path& file);
 
-    struct CachedTags {
-        std::filesystem::file_time_type modified;
-        std::optional<media::TagReader::Tags> tags;
-    };
-
     std::int32_t m_id;
     std::string m_name;
     media::Library m_library;
     std::vector<JukeboxPlaylist> m_playlists;
     std::map<std::filesystem::path, std::int32_t> m_ids;
     std::int32_t m_nextId = kLibraryPlaylistId + 1;
-    std::map<std::filesystem::path, CachedTags> m_tags;
 };
 
 }  // namespace jukebox

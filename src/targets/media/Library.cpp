@@ -44,7 +44,8 @@ void Library::Scan() {
         }
         files.push_back(path);
     }
-    // Tags of files no playlist names any more are forgotten with the scan.
+    // Tags nobody asked for since the scan before are forgotten now; the
+    // rest are taken over as they are asked for again.
     m_previousTags = std::move(m_tags);
     m_tags.clear();
     std::vector<std::shared_ptr<const Playlist>> playlists;
@@ -52,7 +53,6 @@ void Library::Scan() {
     for (const std::filesystem::path& file : files) {
         playlists.push_back(ReadPlaylist(file));
     }
-    m_previousTags.clear();
     std::stable_sort(playlists.begin(), playlists.end(),
                      [](const auto& a, const auto& b) { return NameBefore(a->name, b->name); });
     m_playlists = std::move(playlists);

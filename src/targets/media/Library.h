@@ -36,6 +36,11 @@ public:
     // Reads one playlist file on its own, for the library or for a test.
     std::shared_ptr<const Playlist> ReadPlaylist(const std::filesystem::path& file);
 
+    // The tags of a music file, read again only when its modification time
+    // or size changed. What the last scan and the calls after it did not ask
+    // for is forgotten at the next scan.
+    const std::optional<TagReader::Tags>& TagsOf(const std::filesystem::path& path);
+
 private:
     struct CachedTags {
         std::int64_t modified = 0;
@@ -44,7 +49,6 @@ private:
     };
 
     Track MakeTrack(const PlaylistEntry& entry, const std::filesystem::path& folder);
-    const std::optional<TagReader::Tags>& TagsOf(const std::filesystem::path& path);
 
     std::filesystem::path m_folder;
     std::vector<std::shared_ptr<const Playlist>> m_playlists;
