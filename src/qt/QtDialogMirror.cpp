@@ -30,27 +30,32 @@ Qt::WindowFlags TopLevelFlags(std::uint32_t style) {
     return flags;
 }
 
+std::uint32_t TemplateStyle(const ui::Dialog& dialog) {
+    return dialog.Template() != nullptr ? dialog.Template()->style : 0;
+}
+
 // A modeless popup of another window without a caption (the wait popup)
 // only tells: the keyboard stays where the user has it. Hints alone do not
 // keep it there, as some platforms (offscreen) activate every window shown
 // but a tool tip; a tool tip window is activated by none, and it looks the
 // same as a dialog without a caption.
 bool OnlyTells(const ui::Dialog& dialog, QWidget* owner) {
-    const std::uint32_t style = dialog.Template() != nullptr ? dialog.Template()->style : 0;
-    return owner != nullptr && !dialog.IsModal() && (style & ds::Caption) == 0;
+    return owner != nullptr && !dialog.IsModal() && (TemplateStyle(dialog) & ds::Caption) == 0;
 }
 
 QtDialogWidget* MakeDialogWidget(const ui::Dialog& dialog, QWidget* parent, QWidget* owner) {
     if (parent != nullptr) {
         return new QtDialogWidget(parent);
     }
-    const std::uint32_t style = dialog.Template() != nullptr ? dialog.Template()->style : 0;
-    Qt::WindowFlags flags = TopLevelFlags(style);
-    if (OnlyTells(dialog, owner)) {
-        flags &= ~Qt::WindowFlags(Qt::WindowType_Mask);
-        flags |= Qt::ToolTip | Qt::WindowDoesNotAcceptFocus;
+    Qt::WindowFlags flags = TopLevelFlags(TemplateStyle(dialog));
+    if (!OnlyTells(dialog, owner)) {
+        return new QtDialogWidget(owner, flags);
     }
-    return new QtDialogWidget(owner, flags);
+    flags &= ~Qt::WindowFlags(Qt::WindowType_Mask);
+    flags |= Qt::ToolTip | Qt::WindowDoesNotAcceptFocus;
+    auto* widget = new QtDialogWidget(owner, flags);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    return widget;
 }
 
 }  // namespace
@@ -74,12 +79,10 @@ QtDialogMirror::QtDialogMirror(QtHost& host, ui::Dialog& dialog, QWidget* parent
     if (!m_topLevel) {
         return;
     }
-    const std::uint32_t style = dialog.Template() != nullptr ? dialog.Template()->style : 0;
+    const std::uint32_t style = TemplateStyle(dialog);
     widget->SetOwnBorder((style & ds::Caption) == 0 && (style & ds::SizingBorder) != 0);
     if (dialog.IsModal() && owner != nullptr) {
         widget->setWindowModality(Qt::WindowModal);
-    } else if (OnlyTells(dialog, owner)) {
-        widget->setAttribute(Qt::WA_ShowWithoutActivating);
     }
     widget->setWindowIcon(QApplication::windowIcon());
     widget->onClose = [this] {
@@ -163,7 +166,7 @@ void QtDialogMirror::Place() {
     // Centred on the owner when there is one (and not asked for the screen),
     // else on the screen.
     QWidget* widget = Widget();
-    const std::uint32_t style = m_dialog.Template() != nullptr ? m_dialog.Template()->style : 0;
+    const std::uint32_t style = TemplateStyle(m_dialog);
     QRect area;
     if (QWidget* owner = widget->parentWidget();
         owner != nullptr && (style & ds::CenterScreen) == 0) {
@@ -211,7 +214,7 @@ void QtDialogMirror::ShowSystemMenu(const QPoint& globalPos) {
     if (widget == nullptr || !m_topLevel) {
         return;
     }
-    const std::uint32_t style = m_dialog.Template() != nullptr ? m_dialog.Template()->style : 0;
+    const std::uint32_t style = TemplateStyle(m_dialog);
     if ((style & ds::SysMenu) == 0) {
         return;
     }
