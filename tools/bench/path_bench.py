@@ -193,10 +193,12 @@ def idle_cpu(pids, seconds):
 
 class IdleFloor:
     """The bare Qt program with the same 50 ms timer (tools/idlefloor), on
-    the same display: the idle CPU that any such program has here."""
+    the same display: the idle CPU that any such program has here. With
+    wake_only, the same program without Qt: what the wake-ups alone cost."""
 
-    def __init__(self, path):
-        self.process = subprocess.Popen([path], env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
+    def __init__(self, path, wake_only=False):
+        self.process = subprocess.Popen([path] + (["--wake-only"] if wake_only else []),
+                                        env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.pid = self.process.pid
         time.sleep(1.0)  # past its start-up
@@ -314,16 +316,21 @@ def main():
                        keys_to_text(link, args.paused_keys, args.pause_ms / 1000), "us", 1e6,
                        yardstick=PAUSED_ROUND_TRIP)
             print(f"  idle for {args.idle_seconds:.0f} s, beside a bare Qt program with the "
-                  "same timer", flush=True)
-            floor = IdleFloor(args.floor)
+                  "same timer and one that only wakes as often", flush=True)
+            floors = [IdleFloor(args.floor), IdleFloor(args.floor, wake_only=True)]
             try:
-                shares, floor_shares = idle_cpu([program.pid, floor.pid], args.idle_seconds)
+                shares, floor_shares, wake_shares = idle_cpu(
+                    [program.pid] + [floor.pid for floor in floors], args.idle_seconds)
             finally:
-                floor.stop()
+                for floor in floors:
+                    floor.stop()
             report.add("idle CPU, % of one core, per second", shares, "%", 100, timed=False)
             report.add("idle CPU of the bare Qt program, same seconds", floor_shares, "%", 100,
                        timed=False)
+            report.add("idle CPU of the wake-ups alone, same seconds", wake_shares, "%", 100,
+                       timed=False)
             idle_share, floor_share = statistics.fmean(shares), statistics.fmean(floor_shares)
+            wake_share = statistics.fmean(wake_shares)
             print(f"  {args.cycles} show starts", flush=True)
             hour_start = time.monotonic()
             samples = simulated_hour(program, link, args.cycles)
@@ -366,7 +373,8 @@ def main():
     report.print()
     print(f"  idle CPU over the whole window: {idle_share * 100:.3f} % of one core; the bare Qt "
           f"program with the same 50 ms timer {floor_share * 100:.3f} %, so Deskwand's own "
-          f"share {(idle_share - floor_share) * 100:+.3f} %")
+          f"share {(idle_share - floor_share) * 100:+.3f} %; twenty wake-ups a second without "
+          f"Qt {wake_share * 100:.3f} %")
     print(f"  resident memory after the first show {first_show_rss / 1024:.1f} MiB, "
           f"growth by the end of the hour {growth:+.1f} MiB")
 
