@@ -5,11 +5,11 @@
 #include "app/AppPlatform.h"
 #include "app/CRemoteDlg.h"
 #include "app/RegisterTargets.h"
-#include "app/SettingsStore.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/Desktop.h"
 #include "ui/Host.h"
+#include "ui/SettingsStore.h"
 
 CRemoteApp::CRemoteApp(ui::Desktop& desktop, SettingsStore& settings, SettingsStore& hotSyncStore,
                        AppPlatform& platform, StartupOptions options)

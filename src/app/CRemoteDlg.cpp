@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/CAboutDlg.h"
-#include "app/SettingsStore.h"
 #include "itunes/CITunesPage.h"
 #include "link/CListenSocket.h"
 #include "link/SerialPort.h"
@@ -14,6 +13,7 @@
 #include "powerpoint/CPowerPointPage.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
+#include "ui/SettingsStore.h"
 
 using namespace resources;
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/CRemoteDlg.h"
-#include "app/SettingsStore.h"
 #include "link/CLinkSocket.h"
 #include "link/CListenSocket.h"
 #include "link/ErrorText.h"
@@ -17,6 +16,7 @@
 #include "pages/CWaitDlg.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
+#include "ui/SettingsStore.h"
 
 using namespace resources;
 

@@ -1,6 +1,5 @@
 #include "app/RegisterTargets.h"
 
-#include "app/SettingsStore.h"
 #include "automation/ObjectRegistry.h"
 #include "targets/jukebox/JukeboxProgram.h"
 #include "targets/mpris/BusConnection.h"
@@ -9,6 +8,7 @@
 #include "targets/player/PlayerProgram.h"
 #include "targets/slideshow/SlideShowProgram.h"
 #include "ui/Desktop.h"
+#include "ui/SettingsStore.h"
 
 namespace {
 

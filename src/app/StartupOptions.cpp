@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/SettingsStore.h"
+#include "ui/SettingsStore.h"
 
 namespace {
 

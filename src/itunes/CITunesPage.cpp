@@ -1,6 +1,5 @@
 #include "itunes/CITunesPage.h"
 
-#include "app/SettingsStore.h"
 #include "automation/AutomationError.h"
 #include "automation/HandheldText.h"
 #include "automation/IConnectionPointContainer.h"
@@ -16,6 +15,7 @@
 #include "ui/ComboBox.h"
 #include "ui/MessageMap.h"
 #include "ui/RedrawOff.h"
+#include "ui/SettingsStore.h"
 
 using namespace resources;
 using itunes::IITBrowserWindow;

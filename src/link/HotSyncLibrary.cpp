@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/SettingsStore.h"
+#include "ui/SettingsStore.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/SettingsStore.h"
+#include "ui/SettingsStore.h"
 
 namespace {
 

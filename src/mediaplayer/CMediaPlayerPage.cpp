@@ -1,6 +1,5 @@
 #include "mediaplayer/CMediaPlayerPage.h"
 
-#include "app/SettingsStore.h"
 #include "automation/HandheldText.h"
 #include "pages/CWaitDlg.h"
 #include "pages/PlayerControls.h"
@@ -10,6 +9,7 @@
 #include "resources/Resources.h"
 #include "ui/MessageMap.h"
 #include "ui/RedrawOff.h"
+#include "ui/SettingsStore.h"
 
 using namespace resources;
 

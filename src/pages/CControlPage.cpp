@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "app/SettingsStore.h"
 #include "pages/CKeyMapDlg.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/MessageMap.h"
+#include "ui/SettingsStore.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/SettingsStore.h"
 #include "pages/RemoteMessages.h"
 #include "resources/ResourceIds.h"
+#include "ui/SettingsStore.h"
 
 using resources::IDC_ACTIVATE_FIRST;
 using resources::IDC_IGNOREDISCONNECT;

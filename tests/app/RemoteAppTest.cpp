@@ -9,7 +9,6 @@
 
 #include "app/AppPlatform.h"
 #include "app/CRemoteApp.h"
-#include "app/MemorySettingsStore.h"
 #include "app/StartupOptions.h"
 #include "app/SystemPlatform.h"
 #include "link/LoopbackClient.h"
@@ -23,6 +22,7 @@
 #include "ui/Desktop.h"
 #include "ui/Dialog.h"
 #include "ui/ManualEventLoop.h"
+#include "ui/MemorySettingsStore.h"
 #include "ui/RecordingHost.h"
 #include "ui/TabControl.h"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/CRemoteDlg.h"
-#include "app/MemorySettingsStore.h"
 #include "automation/ObjectRegistry.h"
 #include "ui/Desktop.h"
 #include "ui/ManualEventLoop.h"
+#include "ui/MemorySettingsStore.h"
 #include "ui/RecordingHost.h"
 
 using Bytes = std::vector<std::uint8_t>;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MemorySettingsStore.h"
 #include "app/StartupOptions.h"
 #include "support/TempFolder.h"
+#include "ui/MemorySettingsStore.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/MemorySettingsStore.h"
 #include "link/HotSync.h"
 #include "link/HotSyncLibrary.h"
+#include "ui/MemorySettingsStore.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/MemorySettingsStore.h"
 #include "link/CListenSocket.h"
 #include "link/INetLinkOwner.h"
 #include "ui/Desktop.h"
 #include "ui/Dialog.h"
 #include "ui/ManualEventLoop.h"
+#include "ui/MemorySettingsStore.h"
 #include "ui/RecordingHost.h"
 
 // The main window as the network link sees it: it closes the connection on

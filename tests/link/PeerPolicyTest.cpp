@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "app/MemorySettingsStore.h"
 #include "link/PeerPolicy.h"
+#include "ui/MemorySettingsStore.h"
 
 namespace {
 

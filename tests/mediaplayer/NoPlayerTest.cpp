@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingsStore.h"
 #include "mediaplayer/CMediaPlayerPage.h"
 #include "pages/PlayerControls.h"
 #include "pages/RemoteMessages.h"
 #include "powerpoint/RecordingOwner.h"
 #include "resources/ResourceIds.h"
+#include "ui/SettingsStore.h"
 
 using namespace resources;
 

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/SettingsStore.h"
 #include "automation/ObjectRegistry.h"
 #include "mediaplayer/CMediaPlayerPage.h"
 #include "mediaplayer/ScriptedPlayer.h"
 #include "powerpoint/RecordingOwner.h"
 #include "resources/ResourceIds.h"
+#include "ui/SettingsStore.h"
 
 using namespace resources;
 

@@ -3,10 +3,10 @@
 // after a change only, and full screen when armed.
 #include <algorithm>
 
-#include "app/SettingsStore.h"
 #include "mediaplayer/PlayerPageFixture.h"
 #include "pages/PlayerControls.h"
 #include "resources/ResourceIds.h"
+#include "ui/SettingsStore.h"
 
 using namespace resources;
 

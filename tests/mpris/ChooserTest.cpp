@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/SettingsStore.h"
 #include "itunes/ITunesIds.h"
 #include "mpris/MprisFixture.h"
 #include "support/TempFolder.h"
 #include "targets/mpris/JukeboxPublisher.h"
 #include "ui/ManualEventLoop.h"
+#include "ui/SettingsStore.h"
 
 // Which jukebox the setting JukeboxPlayer gives, with mpv on the bus.
 class ChooserTest : public MprisFixture {

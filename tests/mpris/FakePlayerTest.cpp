@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "app/SettingsStore.h"
 #include "mpris/FakePlayer.h"
 #include "mpris/MprisFixture.h"
+#include "ui/SettingsStore.h"
 
 // What no player at hand shows, against a player of the tests' own.
 class FakePlayerTest : public MprisFixture {

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/SettingsStore.h"
 #include "itunes/CITunesPage.h"
 #include "mpris/BusClient.h"
 #include "mpris/FakePlayer.h"
@@ -22,6 +21,7 @@
 #include "targets/jukebox/JukeboxProgram.h"
 #include "targets/mpris/BusConnection.h"
 #include "targets/mpris/JukeboxChooser.h"
+#include "ui/SettingsStore.h"
 
 namespace {
 

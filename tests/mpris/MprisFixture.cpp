@@ -3,10 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "app/SettingsStore.h"
 #include "resources/ResourceIds.h"
 #include "targets/mpris/BusConnection.h"
 #include "ui/ComboBox.h"
+#include "ui/SettingsStore.h"
 
 using resources::IDC_PLAYLIST;
 

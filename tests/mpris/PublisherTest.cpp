@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/SettingsStore.h"
 #include "itunes/ITunesIds.h"
 #include "mpris/MprisFixture.h"
 #include "mpris/Playerctl.h"
 #include "pages/PlayerControls.h"
 #include "targets/mpris/JukeboxPublisher.h"
+#include "ui/SettingsStore.h"
 
 // Deskwand's jukebox on the bus, driven by Debian's playerctl while the
 // page and the handheld watch.

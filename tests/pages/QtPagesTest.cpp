@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/CRemoteDlg.h"
-#include "app/MemorySettingsStore.h"
 #include "app/RegisterTargets.h"
 #include "automation/ObjectRegistry.h"
 #include "pages/CControlPage.h"
@@ -24,6 +23,7 @@
 #include "qt/QtHost.h"
 #include "resources/ResourceIds.h"
 #include "ui/Desktop.h"
+#include "ui/MemorySettingsStore.h"
 #include "ui/TabControl.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MemorySettingsStore.h"
 #include "automation/ObjectRegistry.h"
 #include "pages/IPageOwner.h"
 #include "ui/Desktop.h"
 #include "ui/Dialog.h"
+#include "ui/MemorySettingsStore.h"
 
 // The main window as a page sees it, on any desktop: a created top-level
 // window, an in-memory settings store, and senders that record every frame

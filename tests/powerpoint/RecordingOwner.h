@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/MemorySettingsStore.h"
 #include "automation/ObjectRegistry.h"
 #include "link/Frame.h"
 #include "pages/IPageOwner.h"
 #include "ui/Desktop.h"
 #include "ui/Dialog.h"
 #include "ui/ManualEventLoop.h"
+#include "ui/MemorySettingsStore.h"
 #include "ui/RecordingHost.h"
 
 // The main window as a page sees it, for the tests: it records every frame

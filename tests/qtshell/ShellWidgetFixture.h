@@ -7,7 +7,6 @@
 #include <ostream>
 
 #include "app/CRemoteDlg.h"
-#include "app/MemorySettingsStore.h"
 #include "automation/ObjectRegistry.h"
 #include "pages/CControlPage.h"
 #include "pages/CSetupPage.h"
@@ -17,6 +16,7 @@
 #include "targets/jukebox/JukeboxProgram.h"
 #include "targets/media/ManualCdDrives.h"
 #include "targets/player/PlayerProgram.h"
+#include "ui/MemorySettingsStore.h"
 #include "ui/TabControl.h"
 
 // The Setup page's check boxes, in their tab order.

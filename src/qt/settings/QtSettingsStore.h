@@ -4,8 +4,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "app/SettingsStore.h"
 #include "qt/settings/IniText.h"
+#include "ui/SettingsStore.h"
 
 // The settings store in an INI file that QSettings reads: a section is a
 // group, integers are 32-bit unsigned, binary values keep their exact bytes.

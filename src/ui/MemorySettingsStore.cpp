@@ -1,4 +1,4 @@
-#include "app/MemorySettingsStore.h"
+#include "ui/MemorySettingsStore.h"
 
 template <class T>
 const T* MemorySettingsStore::Find(const std::string& section, const std::string& name) const {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "app/SettingsStore.h"
+#include "ui/SettingsStore.h"
 
 // The settings store of the logic tests. A value read as another type than
 // it was written reads as absent.
