@@ -106,15 +106,17 @@ class Session:
         parser.read(self.settings_file())
         return parser["Options"] if parser.has_section("Options") else {}
 
-    def start_program(self, options=""):
+    def start_program(self, options=None, args=()):
+        """The program with these settings (None: those it has), and options."""
         os.makedirs(os.path.dirname(self.settings_file()), exist_ok=True)
-        with open(self.settings_file(), "w") as f:
-            f.write("[Options]\n" + options)
+        if options is not None or not os.path.exists(self.settings_file()):
+            with open(self.settings_file(), "w") as f:
+                f.write("[Options]\n" + (options or ""))
         env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1")
         errors = self._file("deskwand-errors.txt")
-        self.program = subprocess.Popen([PROGRAM], env=env, stderr=errors)
+        self.program = subprocess.Popen([PROGRAM, *args], env=env, stderr=errors)
         self.processes.append(self.program)
 
     def xdotool(self, *args):

@@ -1,6 +1,7 @@
 """A generated .pptx deck: numbered slides with a title, a body and notes."""
 
 import zipfile
+from xml.sax.saxutils import escape
 
 _P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 _A = "http://schemas.openxmlformats.org/drawingml/2006/main"
@@ -27,7 +28,8 @@ def _relationships(entries):
     return f'<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="{_REL}">{rows}</Relationships>'
 
 
-def write_deck(path, slides):
+def write_deck(path, slides, notes=None):
+    """notes(n), when given, is the notes text of slide n (XML-escaped here)."""
     doc = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as deck:
         deck.writestr("[Content_Types].xml",
@@ -48,4 +50,5 @@ def write_deck(path, slides):
             deck.writestr(f"ppt/slides/_rels/slide{n}.xml.rels", _relationships(
                 [("rId1", doc + "notesSlide", f"../notesSlides/notesSlide{n}.xml")]))
             deck.writestr(f"ppt/notesSlides/notesSlide{n}.xml",
-                          _part("notes", _shape(2, "body", f"Notes for slide {n}")))
+                          _part("notes", _shape(2, "body", escape(
+                              notes(n) if notes else f"Notes for slide {n}"))))
