@@ -1,0 +1,6 @@
+#pragma once
+
+// The link reaching up to the application object.
+// expect: "app/App.h"
+#include "app/App.h"
+#include "ui/Window.h"
