@@ -72,5 +72,5 @@ int main(int argc, char** argv) {
     SystemPlatform platform;
     CRemoteApp remote(desktop, settings, hotSyncKey, platform, std::move(options));
     remote.InitInstance();
-    return 0;
+    return remote.ExitInstance();
 }

@@ -26,12 +26,14 @@ std::string CRemoteApp::SettingsFilePath(const std::string& configFolder) {
 bool CRemoteApp::InitInstance() {
     if (!m_platform.InitAutomation()) {
         m_desktop.GetHost().MessageBox(nullptr, resources::LoadString(resources::IDS_ERR_OLE));
+        m_bStartFailed = true;
         return false;
     }
     RegisterTargets(m_automation, m_desktop, m_settings);
 
     if (!m_platform.InitSockets()) {
         m_desktop.GetHost().MessageBox(nullptr, resources::LoadString(resources::IDS_ERR_SOCKETS));
+        m_bStartFailed = true;
         return false;
     }
 

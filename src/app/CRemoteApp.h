@@ -29,6 +29,9 @@ public:
     // False in every case: on a failed start-up (message 9000 or 9001, no
     // window, no settings touched) and after the main window has ended.
     bool InitInstance();
+    // The process's exit status once InitInstance has returned: 1 after a
+    // failed start-up, 0 after the main window has ended.
+    int ExitInstance() const { return m_bStartFailed ? 1 : 0; }
 
     // The settings file under the user's configuration folder: the root,
     // then the application name.
@@ -45,4 +48,5 @@ private:
     StartupOptions m_options;
     automation::ObjectRegistry m_automation;
     automation::MessageFilter m_messageFilter;
+    bool m_bStartFailed = false;
 };

@@ -90,6 +90,11 @@ StartupOptions StartupOptions::Parse(const std::vector<std::string>& args) {
             }
             setLink(Link::Serial, std::move(device));
         } else if (name == "--open") {
+            // A launcher's "--open %f" with no file chosen leaves the option
+            // last and bare: a start with no presentation.
+            if (!hasInlineValue && i + 1 == args.size()) {
+                continue;
+            }
             if (!options.presentation.empty()) {
                 throw std::invalid_argument("give --open only once");
             }
@@ -133,10 +138,13 @@ Options:
                     choice is kept for later runs
   --open FILE       open the presentation FILE (.pptx or .odp) on the
                     PowerPoint page as soon as that page has its tab (the
-                    Setup page makes it active), and show the page
+                    Setup page makes it active), and show the page; --open
+                    last with no FILE (a launcher's "--open %f" when no file
+                    was chosen) starts as without it
   -h, --help        show this text and exit
   -v, --version     show the version and exit
 
-Exit status: 0 when the program ends normally, 2 for a bad option or value.
+Exit status: 0 when the program ends normally, 1 when it cannot start (the
+message says why), 2 for a bad option or value.
 )";
 }

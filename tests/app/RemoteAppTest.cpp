@@ -73,6 +73,7 @@ TEST_P(StartFailureTest, ShowsItsMessageAndStopsBeforeAnyWindow) {
     platform.socketsWork = c.socketsWork;
 
     EXPECT_FALSE(app.InitInstance());
+    EXPECT_NE(app.ExitInstance(), 0) << "the process's exit status";
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{c.message});
     EXPECT_EQ(platform.calls, c.calls);
     EXPECT_EQ(host.created, 0);
@@ -106,6 +107,7 @@ TEST_F(RemoteAppTest, RunsTheMainWindowModallyAndEndsWithIt) {
     });
 
     EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(shownTemplate, resources::IDD_REMOTE);
     EXPECT_TRUE(filterSet);
     EXPECT_EQ(platform.calls, (std::vector<std::string>{"automation", "sockets"}));
