@@ -14,6 +14,7 @@ packages=(
     python3 libxcb1
     clang-format
     desktop-file-utils appstream hicolor-icon-theme
+    dpkg-dev file lintian
 )
 
 missing=()

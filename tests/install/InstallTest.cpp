@@ -1,8 +1,9 @@
 // `cmake --install` into a temporary prefix, once for the whole program:
 // exactly the files a user's system needs, each one where the desktop looks
 // for it, the desktop entry and the metadata valid for their validators,
-// the theme's icons made from the program's own icon, and man pages that
-// describe every option the programs take.
+// the theme's icons made from the program's own icon, compressed man pages
+// that describe every option the programs take, and the copyright and
+// changelog of the release.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -78,7 +79,15 @@ protected:
         return Prefix() / "share/icons/hicolor" / folder / "apps" / (kId + ".png");
     }
     static fs::path ManPage(const std::string& program) {
-        return Prefix() / "share/man/man1" / (program + ".1");
+        return Prefix() / "share/man/man1" / (program + ".1.gz");
+    }
+    static fs::path Doc(const std::string& name) { return Prefix() / "share/doc/deskwand" / name; }
+
+    // A compressed file's text; empty when it cannot be read.
+    static std::string Gunzipped(const fs::path& file) {
+        const auto [code, text] =
+            ChildProcess::Run(FindProgram("gzip"), {"-dc", file.string()}, {}, kWaitMs);
+        return code == 0 ? text : std::string();
     }
 
     // A validator run on a file: its exit code, and what it said.
@@ -105,6 +114,8 @@ TEST_F(InstallTest, PutsEachFileInItsPlaceAndNothingElse) {
         fs::relative(Metadata(), Prefix()),
         fs::relative(ManPage("deskwand"), Prefix()),
         fs::relative(ManPage("deskwand-handheld"), Prefix()),
+        fs::relative(Doc("copyright"), Prefix()),
+        fs::relative(Doc("changelog.gz"), Prefix()),
     };
     for (const int size : kIconSizes) {
         expected.insert(fs::relative(Icon(size), Prefix()));
@@ -135,7 +146,13 @@ TEST_F(InstallTest, TheDesktopEntryIsValidAndLeadsToTheProgramAndItsIcon) {
     std::map<std::string, std::string> keys = EntryKeys(DesktopEntry());
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_EQ(keys["Name"], "Deskwand");
-    EXPECT_TRUE(fs::exists(Prefix() / "bin" / keys["Exec"])) << keys["Exec"];
+    // A file manager's "Open With" hands the file to --open; the menu gives
+    // none, which starts the program as it is.
+    EXPECT_EQ(keys["Exec"], "deskwand --open %f");
+    EXPECT_TRUE(fs::exists(Prefix() / "bin/deskwand"));
+    EXPECT_EQ(keys["MimeType"],
+              "application/vnd.openxmlformats-officedocument.presentationml.presentation;"
+              "application/vnd.oasis.opendocument.presentation;");
     EXPECT_EQ(keys["Icon"], kId) << "the icon name is the theme's file name";
     EXPECT_EQ(keys["StartupWMClass"], "Deskwand") << "the class the window carries";
     for (const char* list : {"Categories", "Keywords"}) {
@@ -157,6 +174,23 @@ TEST_F(InstallTest, TheMetadataIsValidAndDescribesTheProgram) {
     EXPECT_NE(Element(xml, "p").find("remote control"), std::string::npos)
         << "a description of what the program does";
     EXPECT_EQ(xml.find('@'), std::string::npos) << "a value left unset";
+    EXPECT_EQ(Element(xml, "project_license"), "MIT");
+    const std::regex release(R"re(<release version="([^"]+)" date="\d{4}-\d{2}-\d{2}"/>)re");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(xml, match, release)) << xml;
+    EXPECT_EQ(match[1].str(), DESKWAND_VERSION) << "the release is the built version";
+}
+
+TEST_F(InstallTest, TheReleaseHasItsCopyrightAndChangelog) {
+    const std::string copyright = ReadText(Doc("copyright"));
+    EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/"))
+        << copyright.substr(0, 200);
+    EXPECT_NE(copyright.find("License: Expat"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(copyright, std::regex("@[A-Z_]+@"))) << "a value left unset";
+    const std::string changelog = Gunzipped(Doc("changelog.gz"));
+    EXPECT_TRUE(changelog.starts_with("deskwand (" + std::string(DESKWAND_VERSION) + ") "))
+        << changelog;
+    EXPECT_FALSE(std::regex_search(changelog, std::regex("@[A-Z_]+@"))) << "a value left unset";
 }
 
 TEST_F(InstallTest, TheThemesIconsAreTheProgramsOwnIconAtEachSize) {
@@ -197,7 +231,7 @@ TEST_F(InstallTest, TheThemesIconsAreTheProgramsOwnIconAtEachSize) {
 
 TEST_F(InstallTest, EachManPageDescribesEveryOptionOfItsProgram) {
     for (const std::string program : {"deskwand", "deskwand-handheld"}) {
-        const std::string page = ReadText(ManPage(program));
+        const std::string page = Gunzipped(ManPage(program));
         EXPECT_TRUE(page.starts_with(".TH ")) << program;
         EXPECT_EQ(page.find('@'), std::string::npos) << program << ": a value left unset";
         const auto [code, help] =
