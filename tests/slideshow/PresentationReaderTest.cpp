@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "automation/AutomationError.h"
+#include "support/PipeSwap.h"
 #include "support/PresentationFixture.h"
 #include "support/TempFolder.h"
 #include "targets/slideshow/PartName.h"
@@ -332,6 +333,27 @@ TEST(PresentationReaderTest, APartNearTheLimitsOpens) {
 }
 
 // Opening a named pipe waits for a writer; the file is refused before that.
+// The name is swapped for a named pipe between any look at it and the
+// open: the reader still never waits for the pipe.
+TEST(PresentationReaderTest, ANameSwappedForAPipeNeverBlocks) {
+    fixtures::TempFolder folder;
+    const std::string path = folder.File("talk.pptx").string();
+    fixtures::WritePptx(folder.File("deck.pptx"), {SlideSpec{}});
+    std::ifstream deck(folder.File("deck.pptx"), std::ios::binary);
+    fixtures::PipeSwap swap(path, std::string(std::istreambuf_iterator<char>(deck), {}));
+    EXPECT_TRUE(swap.NeverBlocks(
+        [&] {
+            try {
+                EXPECT_EQ(PresentationReader::Read(path)->slides.size(), 1u);
+            } catch (const automation::AutomationError& error) {
+                EXPECT_NE(std::string(error.what()).find("named pipe"), std::string::npos)
+                    << error.what();
+            }
+        },
+        300))
+        << "an open blocked on the named pipe";
+}
+
 TEST(PresentationReaderTest, ANamedPipeIsRefusedAtOnce) {
     fixtures::TempFolder folder;
     const std::string path = folder.File("talk.pptx").string();

@@ -1,6 +1,7 @@
 #include "targets/media/AudioEngine.h"
 
 #include <gst/gst.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -127,17 +128,12 @@ bool AudioEngine::IsWorking() const {
     return m_gst->playbin != nullptr;
 }
 
-void AudioEngine::Play(const std::filesystem::path& file) {
-    gchar* uri = IsWorking() ? gst_filename_to_uri(file.c_str(), nullptr) : nullptr;
-    if (uri == nullptr) {
-        if (onError) {
-            onError(IsWorking() ? "the name is not a file name"
-                                : "GStreamer's playbin is not installed");
-        }
-        return;
-    }
+void AudioEngine::Play(targetfiles::FileDescriptor file) {
+    // GStreamer's fdsrc reads the descriptor and seeks in it as in a file.
+    const std::string uri = "fd://" + std::to_string(file.Get());
     PlayUri(uri);
-    g_free(uri);
+    // After the old item has stopped, which may have read the old file.
+    m_file = std::move(file);
 }
 
 void AudioEngine::PlayUri(const std::string& uri) {
@@ -149,6 +145,11 @@ void AudioEngine::PlayUri(const std::string& uri) {
     }
     m_uri = uri;
     gst_element_set_state(m_gst->playbin, GST_STATE_NULL);
+    if (m_file.IsOpen() && uri != "fd://" + std::to_string(m_file.Get())) {
+        m_file = targetfiles::FileDescriptor();
+    } else if (m_file.IsOpen()) {
+        ::lseek(m_file.Get(), 0, SEEK_SET);  // played again from its start
+    }
     // What the last item left on the bus is not about this one.
     gst_bus_set_flushing(m_gst->bus, TRUE);
     gst_bus_set_flushing(m_gst->bus, FALSE);
@@ -175,6 +176,7 @@ void AudioEngine::Stop() {
         gst_bus_set_flushing(m_gst->bus, TRUE);
         gst_bus_set_flushing(m_gst->bus, FALSE);
     }
+    m_file = targetfiles::FileDescriptor();
 }
 
 void AudioEngine::Seek(std::int64_t positionMs) {

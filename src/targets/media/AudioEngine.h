@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "targets/files/FileDescriptor.h"
 #include "targets/media/AudioOutput.h"
 #include "ui/EventLoop.h"
 
@@ -27,8 +28,10 @@ public:
     bool IsSilent() const { return m_silent; }
 
     // Starts the file (or the URI of a disc's track) from its beginning; the
-    // outcome arrives as onPlaying or onError.
-    void Play(const std::filesystem::path& file);
+    // outcome arrives as onPlaying or onError. The file is the descriptor
+    // of one already checked, so what plays is what was checked; the
+    // engine keeps it open while it plays.
+    void Play(targetfiles::FileDescriptor file);
     void PlayUri(const std::string& uri);
     void Resume();
     void Pause();
@@ -48,6 +51,8 @@ private:
     void UseSilentOutput();
 
     ui::EventLoop& m_loop;
+    // Before the pipeline, so it closes only after the pipeline stopped.
+    targetfiles::FileDescriptor m_file;
     std::unique_ptr<Gst> m_gst;
     ui::EventLoop::WatchId m_watch = 0;
     bool m_watching = false;

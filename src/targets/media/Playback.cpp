@@ -1,6 +1,7 @@
 #include "targets/media/Playback.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "targets/files/RegularFile.h"
 
@@ -182,10 +183,11 @@ void Playback::StartAt(std::size_t index, int step) {
     // Unsigned wrap past the first item ends the walk like the last one.
     for (std::size_t i = index; i < tracks.size(); i += static_cast<std::size_t>(step)) {
         const Track& track = tracks[i];
+        targetfiles::RegularFile::Opened file;
         if (track.uri.empty()) {
-            if (std::optional<std::string> problem =
-                    targetfiles::RegularFile::Refusal(track.path.string())) {
-                m_note = "Skipped \"" + track.name + "\": " + *problem;
+            file = targetfiles::RegularFile::Open(track.path.string());
+            if (!file.fd.IsOpen()) {
+                m_note = "Skipped \"" + track.name + "\": " + file.refusal;
                 continue;
             }
         }
@@ -196,7 +198,7 @@ void Playback::StartAt(std::size_t index, int step) {
         m_starting = true;
         m_failedAtOnce = false;
         if (track.uri.empty()) {
-            m_engine.Play(track.path);
+            m_engine.Play(std::move(file.fd));
         } else {
             m_engine.PlayUri(track.uri);
         }

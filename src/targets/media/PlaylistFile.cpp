@@ -1,8 +1,10 @@
 #include "targets/media/PlaylistFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <map>
 
 #include "targets/files/RegularFile.h"
@@ -155,21 +157,27 @@ bool PlaylistFile::IsPlaylistName(const std::filesystem::path& path) {
 }
 
 PlaylistFile::Contents PlaylistFile::Read(const std::filesystem::path& path) {
-    if (std::optional<std::string> problem = targetfiles::RegularFile::Refusal(path.string())) {
-        return Contents{{}, *problem};
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Contents{{}, "cannot be opened"};
+    targetfiles::RegularFile::Opened opened = targetfiles::RegularFile::Open(path.string());
+    if (!opened.fd.IsOpen()) {
+        return Contents{{}, opened.refusal};
     }
     // Read in pieces up to one byte past the limit, so a small file costs
     // little and a huge one no more than the limit.
     std::string text;
     char piece[64 * 1024];
-    while (text.size() <= kMaxBytes && in) {
-        in.read(piece,
-                static_cast<std::streamsize>(std::min(sizeof piece, kMaxBytes + 1 - text.size())));
-        text.append(piece, static_cast<std::size_t>(in.gcount()));
+    while (text.size() <= kMaxBytes) {
+        const ssize_t got =
+            ::read(opened.fd.Get(), piece, std::min(sizeof piece, kMaxBytes + 1 - text.size()));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return Contents{{}, "cannot be read"};
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(piece, static_cast<std::size_t>(got));
     }
     std::string cut;
     if (text.size() > kMaxBytes) {

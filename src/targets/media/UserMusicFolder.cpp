@@ -1,7 +1,9 @@
 #include "targets/media/UserMusicFolder.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "targets/files/RegularFile.h"
 
@@ -17,12 +19,16 @@ std::string Environment(const char* name) {
 // XDG_MUSIC_DIR="$HOME/Music": a quoted value, "$HOME/" the only
 // substitution the format allows; nothing when the line is not there.
 std::string MusicDirFromFile(const std::filesystem::path& file, const std::string& home) {
-    if (targetfiles::RegularFile::Refusal(file.string())) {
+    const targetfiles::RegularFile::Opened opened = targetfiles::RegularFile::Open(file.string());
+    if (!opened.fd.IsOpen()) {
         return {};
     }
-    std::ifstream in(file);
-    std::string line;
     // A settings file is small; a huge one is not read to its end.
+    std::string text(64 * 1024, '\0');
+    const ssize_t got = ::read(opened.fd.Get(), text.data(), text.size());
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    std::istringstream in(text);
+    std::string line;
     for (int lines = 0; lines < 1000 && std::getline(in, line); ++lines) {
         const std::string key = "XDG_MUSIC_DIR=";
         const std::size_t start = line.find_first_not_of(" \t");

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <utility>
+
+#include <unistd.h>
 
 #include "automation/AutomationError.h"
 #include "targets/files/RegularFile.h"
@@ -19,31 +21,33 @@ constexpr std::array<unsigned char, 8> kCompoundFileSignature = {0xD0, 0xCF, 0x1
                                                                  0xA1, 0xB1, 0x1A, 0xE1};
 }  // namespace
 
-void PresentationReader::CheckFile(const std::string& path) {
-    // Looked at before it is opened: opening a named pipe would block.
-    if (const std::optional<std::string> refusal = targetfiles::RegularFile::Refusal(path)) {
-        throw ReadFailure(*refusal);
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ReadFailure("the file cannot be read");
+targetfiles::FileDescriptor PresentationReader::CheckFile(const std::string& path) {
+    // Opened once and checked by its descriptor: a name swapped for a named
+    // pipe after a look at it would block an open by name.
+    targetfiles::RegularFile::Opened opened = targetfiles::RegularFile::Open(path);
+    if (!opened.fd.IsOpen()) {
+        throw ReadFailure(opened.refusal);
     }
     std::array<char, 8> head{};
-    in.read(head.data(), head.size());
-    if (in.gcount() == static_cast<std::streamsize>(head.size()) &&
+    const ssize_t got = ::pread(opened.fd.Get(), head.data(), head.size(), 0);
+    if (got < 0) {
+        throw ReadFailure("the file cannot be read");
+    }
+    if (got == static_cast<ssize_t>(head.size()) &&
         std::equal(head.begin(), head.end(), kCompoundFileSignature.begin(),
                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; })) {
         throw ReadFailure(
             "it is a binary PowerPoint 97-2003 file (.ppt), which this program does not read; "
             "save it as .pptx or .odp");
     }
+    return std::move(opened.fd);
 }
 
 std::shared_ptr<const PresentationContent> PresentationReader::Read(const std::string& path,
                                                                     const ReadProgress& progress) {
     try {
-        CheckFile(path);
-        const ZipArchive package(path);
+        const targetfiles::FileDescriptor file = CheckFile(path);
+        const ZipArchive package(file);
         auto content = std::make_shared<PresentationContent>();
         content->path = path;
         const PptxReader pptx(package);

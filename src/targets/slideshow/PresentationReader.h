@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "targets/files/FileDescriptor.h"
 #include "targets/slideshow/PresentationContent.h"
 
 namespace slideshow {
@@ -17,7 +18,8 @@ public:
                                                            const ReadProgress& progress = {});
 
 private:
-    static void CheckFile(const std::string& path);
+    // Opens the file once; what is read later comes from this descriptor.
+    static targetfiles::FileDescriptor CheckFile(const std::string& path);
 };
 
 }  // namespace slideshow

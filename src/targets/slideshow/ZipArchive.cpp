@@ -22,10 +22,16 @@ struct FileCloser {
 
 }  // namespace
 
-ZipArchive::ZipArchive(const std::string& path) {
+ZipArchive::ZipArchive(const targetfiles::FileDescriptor& file) {
     int code = 0;
-    m_archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (m_archive == nullptr) {
+    targetfiles::FileDescriptor own(file.Duplicate());
+    if (!own.IsOpen()) {
+        throw ReadFailure("the file cannot be read");
+    }
+    m_archive = zip_fdopen(own.Get(), ZIP_RDONLY, &code);
+    if (m_archive != nullptr) {
+        own.Release();  // the archive closes it
+    } else {
         switch (code) {
             case ZIP_ER_NOENT:
                 throw ReadFailure("the file does not exist");

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "targets/files/FileDescriptor.h"
+
 struct zip;
 
 namespace slideshow {
@@ -18,7 +20,9 @@ public:
     // And all entries read from one package together.
     static constexpr std::size_t kMaxTotalSize = 256u << 20;
 
-    explicit ZipArchive(const std::string& path);
+    // Reads the package from an open descriptor of the checked file (the
+    // archive keeps its own duplicate).
+    explicit ZipArchive(const targetfiles::FileDescriptor& file);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
