@@ -1,7 +1,8 @@
 // The built programs' command lines: the help and the version without any
 // display, one line and exit status 2 for a bad option or value, and a start
 // that listens on the port given and opens the presentation given, as the
-// handheld sees it over TCP. The program runs on the offscreen platform.
+// handheld sees it over TCP, and the desktop entry's command with a file and
+// without. The program runs on the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QSettings>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,51 @@ TEST_F(CommandLineTest, NetPortAndOpenBringTheHandheldAReadyPresentation) {
     EXPECT_EQ(settings.value("Options/IPPort").toString(), QString::number(port));
     program.Terminate();
     program.Finish(kWaitMs);
+}
+
+// The desktop entry's command as a file manager's "Open With" runs it (the
+// file in place of %f) and as the menu runs it (no file: a bare --open). A
+// --net-port put before it shows that the program started and connected.
+TEST_F(CommandLineTest, TheDesktopEntrysCommandStartsWithAFileAndWithout) {
+    std::ifstream entry(fs::path(DESKWAND_BUILD_SHARE) / "applications" /
+                        (std::string(DESKWAND_APP_ID) + ".desktop"));
+    std::vector<std::string> command;
+    for (std::string line; std::getline(entry, line);) {
+        if (line.starts_with("Exec=")) {
+            std::istringstream words(line.substr(5));
+            for (std::string word; words >> word;) {
+                command.push_back(word);
+            }
+        }
+    }
+    ASSERT_EQ(command, (std::vector<std::string>{"deskwand", "--open", "%f"}));
+    const auto deck = home.File("talk.pptx");
+    fixtures::WritePptx(deck, fixtures::NumberedSlides(4));
+    fs::create_directories(SettingsFile().parent_path());
+    std::ofstream(SettingsFile()) << "[Options]\nActiveApp0=1\n";
+
+    for (const std::string& file : {deck.string(), std::string()}) {
+        const std::uint16_t port = fixtures::FreePort();
+        std::vector<std::string> args = {"--net-port", std::to_string(port)};
+        for (std::size_t i = 1; i < command.size(); ++i) {
+            if (command[i] != "%f") {
+                args.push_back(command[i]);
+            } else if (!file.empty()) {
+                args.push_back(file);
+            }
+        }
+        ChildProcess program(DESKWAND_PROGRAM_PATH, args,
+                             {{"QT_QPA_PLATFORM", "offscreen"},
+                              {"HOME", home.Path().string()},
+                              {"XDG_CONFIG_HOME", Config().string()}},
+                             -1, ErrorFile().string());
+        ASSERT_TRUE(program.Started());
+        EXPECT_TRUE(Listening(port, kWaitMs))
+            << (file.empty() ? "no file" : file) << ": no Connect at start; "
+            << (Lines(ErrorFile()).empty() ? "" : Lines(ErrorFile()).front());
+        program.Terminate();
+        program.Finish(kWaitMs);
+    }
 }
 
 }  // namespace
