@@ -35,7 +35,7 @@ fi
 mount -t proc proc "$chroot_dir/proc"
 trap 'umount "$chroot_dir/proc"' EXIT
 cp "$deb" "$chroot_dir/tmp/"
-in_chroot() { chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+in_chroot() { chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp "$@"; }
 echo "== apt-get install ./$(basename "$deb") in a clean Debian $(cat "$chroot_dir/etc/debian_version")"
 in_chroot apt-get update -qq
 in_chroot bash -c "cd /tmp && DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./$(basename "$deb")"
