@@ -27,20 +27,24 @@ void InProcessProgram::RunProgram(const std::function<bool(CRemoteDlg&)>& step) 
     bool stepping = true;
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (answer.StillOpen()) {
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             boxes.push_back(box->text().toStdString());
             box->accept();
+            answer.Answered(*box, QDialog::Accepted);
             return;
         }
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             if (filesToChoose.empty()) {
                 dialog->reject();
+                answer.Answered(*dialog, QDialog::Rejected);
                 return;
             }
-            dialog->selectFile(QString::fromStdString(filesToChoose.front()));
+            answer.ChooseFile(*dialog, QString::fromStdString(filesToChoose.front()));
             filesToChoose.pop_front();
-            static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
             return;
         }
         CRemoteDlg* main = MainWindow();

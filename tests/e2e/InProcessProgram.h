@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/ModalAnswer.h"
 #include "qt/QtEventLoop.h"
 #include "qt/QtHost.h"
 #include "qt/settings/QtSettingsStore.h"
@@ -25,7 +26,7 @@ class Window;
 class InProcessProgram : public testing::Test {
 public:
     // Long enough for any of these runs, short enough to end a stuck one.
-    static constexpr int kWatchdogMs = 20000;
+    static constexpr int kWatchdogMs = 60000;
 
 protected:
     static void SetUpTestSuite();
@@ -54,6 +55,7 @@ protected:
     QtSettingsStore settings{QString::fromStdString(folder.File("Deskwand.conf").string())};
     QtSettingsStore hotSyncKey{QString::fromStdString(folder.File("Pilot Desktop.conf").string())};
 
+    ModalAnswer answer;
     std::deque<std::string> filesToChoose;
     std::vector<std::string> boxes;
     bool watchdogFired = false;

@@ -19,6 +19,7 @@
 #include "pages/OpenKeyMapDialog.h"
 #include "pages/RecordingPageOwner.h"
 #include "pages/ScriptedPage.h"
+#include "qt/ModalAnswer.h"
 #include "qt/QtEventLoop.h"
 #include "qt/QtHost.h"
 #include "resources/ResourceIds.h"
@@ -48,9 +49,13 @@ protected:
         m_ticks.setInterval(10);
         QObject::connect(&m_ticks, &QTimer::timeout, [this] {
             // A message box from a page's start would stop the run: dismiss it.
+            if (m_answer.StillOpen()) {
+                return;
+            }
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 boxes.push_back(box->text().toStdString());
                 box->accept();
+                m_answer.Answered(*box, QDialog::Accepted);
                 return;
             }
             if (m_step && m_step()) {
@@ -82,6 +87,7 @@ protected:
 
 private:
     QTimer m_ticks;
+    ModalAnswer m_answer;
     std::function<bool()> m_step;
     std::function<void()> m_giveUp;
     int m_elapsed = 0;

@@ -246,8 +246,7 @@ protected:
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(folder.filePath(name));
-            static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
+            answer.ChooseFile(*dialog, folder.filePath(name));
         });
         return host.GetOpenFileName(
             &main, "Presentations (*.ppt;*.pps)|*.ppt;*.pps|All Files (*.*)|*.*||", "ppt");
