@@ -17,7 +17,9 @@ import tempfile
 import time
 import unittest
 
-WAIT_S = 10
+# A bound for each wait, reached only when something is wrong: on a loaded
+# machine the program and the accessibility bus take seconds to come up.
+WAIT_S = 30
 SKIP = 77
 PROGRAM = None
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,12 +31,32 @@ inline const std::vector<std::string> kITunesFullState = {
     R"({"type":2,"length":1,"text":""})",
 };
 
-// Over the serial link, in the order the handheld sees it: the full state
-// at Connect, the first poll's change, and the full state its 0 asks for
-// once the page has polled.
-inline std::vector<std::string> ITunesOverSerial() {
-    std::vector<std::string> lines = kITunesFullStateBeforePoll;
-    lines.insert(lines.end(), kITunesFirstPoll.begin(), kITunesFirstPoll.end());
-    lines.insert(lines.end(), kITunesFullState.begin(), kITunesFullState.end());
-    return lines;
+// The frame type of one of deskwand-handheld's lines ({"type":N,...}).
+inline int FrameType(const std::string& line) {
+    const std::string key = "\"type\":";
+    const std::string::size_type at = line.find(key);
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + key.size());
+}
+
+// What the handheld shows once it has taken the lines: the last frame of
+// each type. Whether a poll's change came before or after a full state
+// depends on timing; what the handheld ends up showing does not.
+inline std::map<int, std::string> Shown(const std::vector<std::string>& lines) {
+    std::map<int, std::string> shown;
+    for (const std::string& line : lines) {
+        shown[FrameType(line)] = line;
+    }
+    return shown;
+}
+
+// How many full states the lines hold: each starts with the capability word.
+inline std::size_t FullStates(const std::vector<std::string>& lines) {
+    const int first = FrameType(kITunesFullState.front());
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return FrameType(l) == first; }));
+}
+
+inline bool StartsWith(const std::vector<std::string>& lines,
+                       const std::vector<std::string>& first) {
+    return lines.size() >= first.size() && std::equal(first.begin(), first.end(), lines.begin());
 }

@@ -40,9 +40,16 @@ constexpr const char* kHotSyncKey = "Software\\U.S. Robotics\\Pilot Desktop\\Cor
 // thread of its own, while the program's loop runs on this one.
 class Handheld {
 public:
+    using Enough = std::function<bool(const std::vector<std::string>&)>;
+    // enough: whether the lines it has printed are all the program waits
+    // for before it closes.
+    Handheld(std::vector<std::string> args, Enough enough)
+        : m_args(std::move(args)), m_enough(std::move(enough)) {}
     // expected: how many lines it prints before the program is to close.
     Handheld(std::vector<std::string> args, std::size_t expected)
-        : m_args(std::move(args)), m_expected(expected) {}
+        : Handheld(std::move(args), [expected](const std::vector<std::string>& lines) {
+              return lines.size() >= expected;
+          }) {}
     ~Handheld() {
         if (m_thread.joinable()) {
             m_thread.join();
@@ -57,7 +64,7 @@ public:
             Start();
         }
         m_thread = std::thread([this] {
-            for (std::size_t i = 0; i < m_expected; ++i) {
+            while (!m_enough(m_lines)) {
                 std::string line = m_process->ReadLine(kWatchdogMs / 2);
                 if (line.empty()) {
                     break;
@@ -87,7 +94,7 @@ public:
 
 private:
     std::vector<std::string> m_args;
-    std::size_t m_expected;
+    Enough m_enough;
     std::unique_ptr<handheld_test::ToolProcess> m_process;
     std::thread m_thread;
     std::vector<std::string> m_lines;
@@ -153,14 +160,13 @@ protected:
     }
 };
 
-// Over the pseudo-terminal: the full state at Connect, again when the click
-// on the tab is handled just after it, then the first poll's change; the
-// program closes before the handheld's own 0.
-std::vector<std::string> SerialLines() {
-    std::vector<std::string> lines = kITunesFullStateBeforePoll;
-    lines.insert(lines.end(), kITunesFullStateBeforePoll.begin(), kITunesFullStateBeforePoll.end());
-    lines.insert(lines.end(), kITunesFirstPoll.begin(), kITunesFirstPoll.end());
-    return lines;
+// Over the pseudo-terminal the full state comes at Connect, again when the
+// click on the tab is handled just after it and when the handheld's 0 asks
+// for it, and the first poll's change comes in between, where depends on
+// timing. Enough once the handheld shows the polled state and a second full
+// state has come.
+bool SerialLinkShowsThePolledState(const std::vector<std::string>& lines) {
+    return FullStates(lines) >= 2 && Shown(lines) == Shown(kITunesFullState);
 }
 
 TEST_F(LinkEndToEndTest, OverTcpTheHandheldsZeroGetsTheShownPagesFullState) {
@@ -193,7 +199,7 @@ TEST_F(LinkEndToEndTest, OverAPseudoTerminalWithHotSyncSwitchedOffMeanwhile) {
     // The shown page's full state comes at Connect, and again when asked.
     Handheld handheld({"--pty", "--open-wait-ms", "10000", "--then-wait-ms", "300", "--script",
                        "\\x00", "--wait-ms", "5000"},
-                      SerialLines().size());
+                      SerialLinkShowsThePolledState);
     UseTheHandheldsPseudoTerminal(handheld);
     ASSERT_FALSE(HasFatalFailure());
     const std::string device = settings.GetProfileString("Options", "ComPort", "");
@@ -205,7 +211,9 @@ TEST_F(LinkEndToEndTest, OverAPseudoTerminalWithHotSyncSwitchedOffMeanwhile) {
     EXPECT_FALSE(watchdogFired);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(handheld.ExitCode(), 0) << handheld.Errors();
-    EXPECT_EQ(handheld.Lines(), SerialLines()) << handheld.Errors();
+    const std::vector<std::string> lines = handheld.Lines();
+    EXPECT_TRUE(StartsWith(lines, kITunesFullStateBeforePoll)) << testing::PrintToString(lines);
+    EXPECT_TRUE(SerialLinkShowsThePolledState(lines)) << testing::PrintToString(lines);
     EXPECT_EQ(commWhileConnected, "0");
     EXPECT_EQ(hotSync.CommStatus(), "1") << "switched on again at the close";
     QtSettingsStore after(settings.FilePath());

@@ -4,7 +4,6 @@
 // pseudo-terminal. Skipped where there is no Xvfb or xdotool.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +11,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/HotSyncFolder.h"
@@ -130,18 +128,22 @@ TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
              std::to_string(14 * height / 140), "click", "1"});
     if (!serial) {
         ASSERT_TRUE(Listening(port, kWaitMs));
-        // Connected once the page has polled its jukebox (every 50 ms), so
-        // the handheld sees only the full state it asks for.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         handheld = std::make_unique<ChildProcess>(
             DESKWAND_HANDHELD_PATH,
             std::vector<std::string>{"--connect", "127.0.0.1:" + std::to_string(port), "--script",
                                      "\\x00", "--wait-ms", "20000"});
     }
 
-    const std::vector<std::string> expected = serial ? ITunesOverSerial() : kITunesFullState;
+    // The page's first poll (within 50 ms of Connect) changes the state; it
+    // comes before or after the full state the handheld asks for, as timing
+    // has it, and the handheld ends up showing the polled state. Over the
+    // pseudo-terminal the full state also comes at Connect.
+    const std::size_t fullStates = serial ? 2 : 1;
+    const auto enough = [&](const std::vector<std::string>& lines) {
+        return FullStates(lines) >= fullStates && Shown(lines) == Shown(kITunesFullState);
+    };
     std::vector<std::string> lines;
-    while (lines.size() < expected.size()) {
+    while (!enough(lines)) {
         std::string line = handheld->ReadLine(kWaitMs);
         if (line.empty()) {
             break;
@@ -154,7 +156,12 @@ TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
     Xdotool({"key", "--clearmodifiers", "Escape"});
     EXPECT_EQ(program->Finish(kWaitMs), 0);
     EXPECT_EQ(handheld->Finish(kWaitMs), 0) << "the PC closed the link";
-    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(enough(lines)) << testing::PrintToString(lines);
+    // First a whole full state: Connect's, from before the poll, over the
+    // pseudo-terminal; the one asked for, from either side of it, over TCP.
+    EXPECT_TRUE(StartsWith(lines, kITunesFullStateBeforePoll) ||
+                (!serial && StartsWith(lines, kITunesFullState)))
+        << testing::PrintToString(lines);
     EXPECT_EQ(commWhileConnected, serial ? "0" : "1");
     EXPECT_EQ(hotSync.CommStatus(), "1");
     const std::string saved = ReadFile(Config() / "Deskwand" / "Deskwand.conf");
