@@ -15,6 +15,7 @@ packages=(
     clang-format
     desktop-file-utils appstream hicolor-icon-theme
     dpkg-dev file lintian
+    stress-ng
 )
 
 missing=()
