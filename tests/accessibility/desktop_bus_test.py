@@ -54,6 +54,16 @@ class Session:
 
     def __init__(self):
         self.home = tempfile.mkdtemp(prefix="deskwand-a11y-")
+        # The buses, the registry and the program all in the fresh home: the
+        # accessibility bus's socket goes under the runtime folder (else under
+        # the real home's cache, named after the display number, which another
+        # session may have had before).
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        os.environ.update(HOME=self.home, XDG_RUNTIME_DIR=runtime,
+                          XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                          XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                          XDG_DATA_HOME=os.path.join(self.home, ".local", "share"))
         self.processes = []
         self.files = []
         self.bus = None
@@ -114,8 +124,7 @@ class Session:
         if options is not None or not os.path.exists(self.settings_file()):
             with open(self.settings_file(), "w") as f:
                 f.write("[Options]\n" + (options or ""))
-        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
-                   QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1")
         errors = self._file("deskwand-errors.txt")
         self.program = subprocess.Popen([PROGRAM, *args], env=env, stderr=errors)

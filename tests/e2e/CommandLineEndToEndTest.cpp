@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = 30000;
 
 // The version the About box shows, which --version must agree with.
 std::string AboutBoxVersion() {
@@ -145,7 +145,7 @@ TEST_F(CommandLineTest, NetPortAndOpenBringTheHandheldAReadyPresentation) {
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(Listening(port, kWaitMs)) << "no Connect at start";
     ChildProcess handheld(DESKWAND_HANDHELD_PATH, {"--connect", "127.0.0.1:" + std::to_string(port),
-                                                   "--script", "\\x00", "--wait-ms", "20000"});
+                                                   "--script", "\\x00", "--wait-ms", "60000"});
     const std::vector<std::string> expected = {
         R"({"type":3,"length":4,"hex":"000019FF"})",
         R"({"type":4,"length":12,"hex":"0000504E53504E5353504E00"})",

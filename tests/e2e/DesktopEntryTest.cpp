@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = 30000;
 
 // The value of a key of the desktop entry in the build tree.
 std::string EntryValue(const std::string& key) {

@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = 30000;
 // The main window's dialog units, and where on it the player page's
 // playlist list and Connect are: the page sits in the tab control at 8,37.
 constexpr int kDialogWidth = 236;

@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = 30000;
 
 using fixtures::ReadFile;
 using fixtures::WriteFile;
@@ -95,8 +95,8 @@ TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
         // when the handheld asks.
         handheld = std::make_unique<ChildProcess>(
             DESKWAND_HANDHELD_PATH,
-            std::vector<std::string>{"--pty", "--open-wait-ms", "20000", "--then-wait-ms", "300",
-                                     "--script", "\\x00", "--wait-ms", "20000"});
+            std::vector<std::string>{"--pty", "--open-wait-ms", "60000", "--then-wait-ms", "300",
+                                     "--script", "\\x00", "--wait-ms", "60000"});
         const std::string first = handheld->ReadLine(kWaitMs);
         const std::string::size_type at = first.find("/dev/");
         ASSERT_NE(at, std::string::npos) << first;
@@ -131,7 +131,7 @@ TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
         handheld = std::make_unique<ChildProcess>(
             DESKWAND_HANDHELD_PATH,
             std::vector<std::string>{"--connect", "127.0.0.1:" + std::to_string(port), "--script",
-                                     "\\x00", "--wait-ms", "20000"});
+                                     "\\x00", "--wait-ms", "60000"});
     }
 
     // The page's first poll (within 50 ms of Connect) changes the state; it

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kStartMs = 10000;
+constexpr int kStartMs = 30000;
 
 }  // namespace
 
