@@ -136,7 +136,7 @@ Options:
                     ttyUSB0 is looked for in /dev), as if "Serial Port:" had
                     been chosen with that device and Connect pressed; the
                     choice is kept for later runs
-  --open FILE       open the presentation FILE (.pptx or .odp) on the
+  --open FILE       open the presentation FILE (.pptx, .odp or .pdf) on the
                     PowerPoint page as soon as that page has its tab (the
                     Setup page makes it active), and show the page; --open
                     last with no FILE (a launcher's "--open %f" when no file

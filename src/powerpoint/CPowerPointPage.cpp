@@ -14,10 +14,10 @@ using namespace resources;
 namespace {
 
 constexpr const char* kProgId = "Powerpoint.Application";
-// The first entry shows both office suites' presentations, so a user's files
+// The first entry shows the office suites' presentations and PDFs, so a user's files
 // are visible without choosing "All Files".
 constexpr const char* kFileFilter =
-    "PowerPoint and OpenDocument Presentations (*.ppt;*.pptx;*.odp)|*.ppt;*.pptx;*.odp|"
+    "PowerPoint, OpenDocument and PDF Presentations (*.ppt;*.pptx;*.odp;*.pdf)|*.ppt;*.pptx;*.odp;*.pdf|"
     "All Files (*.*)|*.*||";
 constexpr const char* kDefaultExtension = ".ppt";
 

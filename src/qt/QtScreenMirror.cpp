@@ -13,12 +13,20 @@ QtScreenMirror::QtScreenMirror(QtHost& host, ui::Screen& screen)
         UserAction([](ui::Window& w) { static_cast<ui::Screen&>(w).OnClick(); },
                    ui::Change::Content);
     };
+    widget->onPixelSize = [this](int width, int height) {
+        UserAction(
+            [width, height](ui::Window& w) {
+                static_cast<ui::Screen&>(w).SetPixelSize({width, height});
+            },
+            ui::Change::Content);
+    };
 }
 
 QtScreenMirror::~QtScreenMirror() {
     if (QtScreenWidget* widget = ScreenWidget()) {
         widget->onKey = nullptr;
         widget->onClick = nullptr;
+        widget->onPixelSize = nullptr;
     }
 }
 
@@ -30,7 +38,8 @@ void QtScreenMirror::Apply(ui::Change change) {
     switch (change) {
         case ui::Change::Content:
             widget->SetContent(QString::fromStdString(m_screen.Title()),
-                               QString::fromStdString(m_screen.Body()), m_screen.GetShade());
+                               QString::fromStdString(m_screen.Body()), m_screen.GetShade(),
+                               m_screen.Picture(), QString::fromStdString(m_screen.Note()));
             break;
         case ui::Change::Activate:
             widget->raise();

@@ -48,10 +48,20 @@ QtScreenWidget::QtScreenWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWi
 }
 
 void QtScreenWidget::SetContent(const QString& title, const QString& body,
-                                ui::Screen::Shade shade) {
+                                ui::Screen::Shade shade,
+                                std::shared_ptr<const ui::ScreenPicture> picture,
+                                const QString& note) {
     m_title = title;
     m_body = body;
     m_shade = shade;
+    m_note = note;
+    if (picture != m_picture) {
+        m_picture = std::move(picture);
+        m_image = m_picture ? QImage(reinterpret_cast<const uchar*>(m_picture->pixels.data()),
+                                     m_picture->width, m_picture->height,
+                                     m_picture->width * 4, QImage::Format_RGB32)
+                            : QImage();
+    }
     setWindowTitle(title);
     setAccessibleName(title);
     setAccessibleDescription(body);
@@ -81,6 +91,15 @@ int QtScreenWidget::VirtualKey(int qtKey) {
 
 void QtScreenWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (m_shade == ui::Screen::Shade::Content && !m_image.isNull()) {
+        // The picture was drawn for these device pixels: placed, not scaled.
+        painter.fillRect(rect(), Qt::black);
+        const qreal ratio = devicePixelRatioF();
+        const QSizeF size(m_image.width() / ratio, m_image.height() / ratio);
+        const QPointF corner((width() - size.width()) / 2, (height() - size.height()) / 2);
+        painter.drawImage(QRectF(corner, size), m_image);
+        return;
+    }
     painter.fillRect(rect(), m_shade == ui::Screen::Shade::Black ? Qt::black : Qt::white);
     if (m_shade != ui::Screen::Shade::Content) {
         return;
@@ -100,6 +119,23 @@ void QtScreenWidget::paintEvent(QPaintEvent*) {
     const QRect bodyArea(area.left(), titleRect.bottom() + margin, area.width(),
                          area.bottom() - titleRect.bottom() - margin);
     painter.drawText(bodyArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_body);
+    if (!m_note.isEmpty()) {
+        QFont noteFont = font();
+        noteFont.setPixelSize(std::max(9, height() / 60));
+        painter.setFont(noteFont);
+        painter.setPen(Qt::darkGray);
+        painter.drawText(rect().adjusted(margin, 0, -margin, -margin / 2),
+                         Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, m_note);
+    }
+}
+
+void QtScreenWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (onPixelSize) {
+        const qreal ratio = devicePixelRatioF();
+        const std::function<void(int, int)> handler = onPixelSize;
+        handler(qRound(width() * ratio), qRound(height() * ratio));
+    }
 }
 
 void QtScreenWidget::keyPressEvent(QKeyEvent* event) {

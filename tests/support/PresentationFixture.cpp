@@ -91,7 +91,8 @@ std::string PptxTreeStart() {
 
 std::string PptxSlide(const SlideSpec& slide, bool first) {
     const std::string locks = "<p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr>";
-    std::string xml = std::string(kXmlHead) + "<p:sld" + kPmlNs + ">" + PptxTreeStart();
+    std::string xml = std::string(kXmlHead) + "<p:sld" + kPmlNs +
+                      (slide.hidden ? " show=\"0\">" : ">") + PptxTreeStart();
     if (slide.title) {
         const std::string type = first ? "ctrTitle" : "title";
         xml += PptxShape(2, "Title 1", "<p:ph type=\"" + type + "\"/>", locks, slide.title);
@@ -191,11 +192,17 @@ std::string OdpContent(const std::vector<SlideSpec>& slides) {
                       " xmlns:presentation="
                       "\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\""
                       " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
-                      " office:version=\"1.2\"><office:body><office:presentation>";
+                      " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+                      " office:version=\"1.2\"><office:automatic-styles>"
+                      "<style:style style:name=\"hidden\" style:family=\"drawing-page\">"
+                      "<style:drawing-page-properties presentation:visibility=\"hidden\"/>"
+                      "</style:style></office:automatic-styles>"
+                      "<office:body><office:presentation>";
     for (std::size_t i = 0; i < slides.size(); ++i) {
         const SlideSpec& slide = slides[i];
         xml += "<draw:page draw:name=\"page" + std::to_string(i + 1) +
-               "\" draw:master-page-name=\"Default\">";
+               "\" draw:master-page-name=\"Default\"" +
+               (slide.hidden ? " draw:style-name=\"hidden\">" : ">");
         if (slide.title) {
             xml += OdpFrame("title", *slide.title, false);
         }

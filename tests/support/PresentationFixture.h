@@ -22,6 +22,8 @@ struct SlideSpec {
     std::vector<std::string> notes;
     // False: the slide has no notes page.
     bool hasNotesPage = true;
+    // Left out of the show by the office suite, still in the file.
+    bool hidden = false;
 };
 
 struct ZipEntry {

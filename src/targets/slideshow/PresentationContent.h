@@ -22,6 +22,9 @@ struct SlideContent {
     std::vector<ShapeContent> shapes;
     bool hasNotesPage = false;
     std::vector<ShapeContent> notesShapes;
+    // Pages of the deck's PDF this slide shows, one after another: its
+    // builds. Only a PDF deck has more than one.
+    int builds = 1;
 };
 
 // Called by a reader after each slide: how many are read, of how many.
@@ -29,6 +32,8 @@ using ReadProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 struct PresentationContent {
     std::string path;
+    // The file is a PDF, whose pages are the slides' pictures.
+    bool isPdf = false;
     std::vector<SlideContent> slides;  // in show order
 };
 

@@ -9,6 +9,8 @@
 #include "automation/AutomationError.h"
 #include "targets/files/RegularFile.h"
 #include "targets/slideshow/OdpReader.h"
+#include "targets/slideshow/PdfDocument.h"
+#include "targets/slideshow/PdfReader.h"
 #include "targets/slideshow/PptxReader.h"
 #include "targets/slideshow/ReadFailure.h"
 #include "targets/slideshow/ZipArchive.h"
@@ -47,9 +49,14 @@ std::shared_ptr<const PresentationContent> PresentationReader::Read(const std::s
                                                                     const ReadProgress& progress) {
     try {
         const targetfiles::FileDescriptor file = CheckFile(path);
-        const ZipArchive package(file);
         auto content = std::make_shared<PresentationContent>();
         content->path = path;
+        if (PdfDocument::LooksLikePdf(file)) {
+            content->isPdf = true;
+            content->slides = PdfReader(path, file).ReadSlides(progress);
+            return content;
+        }
+        const ZipArchive package(file);
         const PptxReader pptx(package);
         const OdpReader odp(package);
         if (pptx.Recognizes()) {

@@ -29,10 +29,31 @@ void CollectBody(const std::vector<ShapeContent>& shapes, std::string& body) {
 
 }  // namespace
 
-SlideShow::SlideShow(std::shared_ptr<const PresentationContent> presentation)
-    : m_presentation(std::move(presentation)) {}
+SlideShow::SlideShow(std::shared_ptr<const PresentationContent> presentation,
+                     std::shared_ptr<SlidePdf> pdf)
+    : m_presentation(std::move(presentation)), m_pdf(std::move(pdf)) {
+    int page = 0;
+    for (const SlideContent& slide : m_presentation->slides) {
+        m_firstPages.push_back(page);
+        page += std::max(1, slide.builds);
+    }
+    m_firstPages.push_back(page);
+}
 
-SlideShow::~SlideShow() = default;
+SlideShow::~SlideShow() {
+    if (m_pdf) {
+        m_pdf->OnChange(nullptr);
+    }
+}
+
+int SlideShow::Builds(int slideIndex) const {
+    return m_firstPages[static_cast<std::size_t>(slideIndex) + 1] -
+           m_firstPages[static_cast<std::size_t>(slideIndex)];
+}
+
+int SlideShow::Page() const {
+    return SlideCount() == 0 ? 0 : m_firstPages[static_cast<std::size_t>(SlideIndex())] + m_build;
+}
 
 bool SlideShow::IsOpen() const {
     return m_screen && m_screen->Exists();
@@ -40,7 +61,16 @@ bool SlideShow::IsOpen() const {
 
 void SlideShow::Run(ui::Desktop& desktop) {
     m_position = 1;
+    m_build = 0;
     m_state = Running;
+    m_desktop = &desktop;
+    if (m_pdf) {
+        m_pdf->OnChange([weak = weak_from_this()] {
+            if (std::shared_ptr<SlideShow> show = weak.lock()) {
+                show->ShowCurrent();
+            }
+        });
+    }
     if (!IsOpen()) {
         m_screen = std::make_unique<SlideShowScreen>(weak_from_this());
         const std::string name = std::filesystem::path(m_presentation->path).filename().string();
@@ -51,8 +81,9 @@ void SlideShow::Run(ui::Desktop& desktop) {
     Activate();
 }
 
-void SlideShow::GoTo(int position) {
+void SlideShow::GoTo(int position, bool lastBuild) {
     m_position = std::clamp(position, 1, std::max(1, SlideCount()));
+    m_build = lastBuild && SlideCount() > 0 ? Builds(SlideIndex()) - 1 : 0;
     m_state = Running;
     ShowCurrent();
 }
@@ -69,7 +100,11 @@ void SlideShow::Next() {
     if (m_state == Done) {
         return;
     }
-    if (m_position >= SlideCount()) {
+    if (SlideCount() > 0 && m_build + 1 < Builds(SlideIndex())) {
+        ++m_build;
+        m_state = Running;
+        ShowCurrent();
+    } else if (m_position >= SlideCount()) {
         m_state = Done;
         ShowCurrent();
     } else {
@@ -77,8 +112,16 @@ void SlideShow::Next() {
     }
 }
 
+// Back through the builds of the slide, then to the previous slide as it
+// stands fully built.
 void SlideShow::Previous() {
-    GoTo(m_state == Done ? m_position : m_position - 1);
+    if (m_state != Done && m_build > 0) {
+        --m_build;
+        m_state = Running;
+        ShowCurrent();
+        return;
+    }
+    GoTo(m_state == Done ? m_position : m_position - 1, true);
 }
 
 bool SlideShow::SetState(int state) {
@@ -91,6 +134,7 @@ bool SlideShow::SetState(int state) {
 }
 
 void SlideShow::Exit() {
+    m_pictures.reset();
     if (m_screen) {
         m_screen->DestroyWindow();
     }
@@ -169,10 +213,36 @@ void SlideShow::ShowCurrent() {
     }
     std::string body;
     CollectBody(slide.shapes, body);
-    const ui::Screen::Shade shade = m_state == BlackScreen   ? ui::Screen::Shade::Black
-                                    : m_state == WhiteScreen ? ui::Screen::Shade::White
-                                                             : ui::Screen::Shade::Content;
-    m_screen->SetContent(title, body, shade);
+    ui::Screen::Shade shade = m_state == BlackScreen   ? ui::Screen::Shade::Black
+                              : m_state == WhiteScreen ? ui::Screen::Shade::White
+                                                       : ui::Screen::Shade::Content;
+    std::string note;
+    std::shared_ptr<const ui::ScreenPicture> picture = CurrentPicture(note);
+    if (m_pictures && !picture && note.empty() && shade == ui::Screen::Shade::Content) {
+        shade = ui::Screen::Shade::Black;  // for the moment the page takes to draw
+    }
+    m_screen->SetContent(title, body, shade, std::move(picture), note);
+}
+
+std::shared_ptr<const ui::ScreenPicture> SlideShow::CurrentPicture(std::string& note) {
+    if (!m_pdf) {
+        return nullptr;
+    }
+    if (m_pdf->GetStatus() != SlidePdf::Status::Ready) {
+        m_pictures.reset();
+        note = "Slides drawn as text: " + m_pdf->Reason() + ".";
+        return nullptr;
+    }
+    if (!m_pictures) {
+        m_pictures = std::make_unique<SlidePictures>(m_desktop->Loop(), m_pdf->Path(),
+                                                     [this] { ShowCurrent(); });
+    }
+    m_pictures->Want(Page(), m_firstPages.back(), m_screen->GetPixelSize());
+    std::shared_ptr<const ui::ScreenPicture> picture = m_pictures->Picture(Page());
+    if (!picture && !m_pictures->Failure(Page()).empty()) {
+        note = "Slides drawn as text: " + m_pictures->Failure(Page()) + ".";
+    }
+    return picture;
 }
 
 }  // namespace slideshow

@@ -18,6 +18,7 @@ void SlideShowInstance::Quit() {
     }
     m_shows.clear();
     m_presentations.clear();
+    m_exporter.reset();
 }
 
 std::shared_ptr<const PresentationContent> SlideShowInstance::Open(const std::string& path) {
@@ -27,13 +28,33 @@ std::shared_ptr<const PresentationContent> SlideShowInstance::Open(const std::st
     std::shared_ptr<const PresentationContent> presentation = PresentationReader::Read(
         path, [&](std::size_t done, std::size_t total) { notice.Progress(done, total); });
     LivePresentations();
-    m_presentations.push_back(presentation);
+    auto pdf = std::make_shared<SlidePdf>();
+    m_presentations.push_back({presentation, pdf});
+    if (presentation->isPdf) {
+        pdf->SetReady(presentation->path);
+    } else {
+        // In the background: the show draws text until the PDF is there.
+        if (!m_exporter) {
+            m_exporter = std::make_unique<PdfExporter>(m_desktop.Loop(), m_exportSettings);
+        }
+        m_exporter->Export(path, static_cast<int>(presentation->slides.size()), pdf);
+    }
     return presentation;
+}
+
+std::shared_ptr<SlidePdf> SlideShowInstance::PdfOf(
+    const std::shared_ptr<const PresentationContent>& presentation) {
+    for (const Held& held : m_presentations) {
+        if (held.presentation.lock() == presentation) {
+            return held.pdf;
+        }
+    }
+    return nullptr;
 }
 
 std::size_t SlideShowInstance::LivePresentations() {
     Windows();  // ended shows let their presentations go
-    std::erase_if(m_presentations, [](const auto& held) { return held.expired(); });
+    std::erase_if(m_presentations, [](const Held& held) { return held.presentation.expired(); });
     return m_presentations.size();
 }
 
@@ -44,7 +65,7 @@ std::shared_ptr<SlideShow> SlideShowInstance::Run(
                            [&](const auto& show) { return show->Presentation() == presentation; });
     std::shared_ptr<SlideShow> show = it != open.end() ? *it : nullptr;
     if (!show) {
-        show = std::make_shared<SlideShow>(presentation);
+        show = std::make_shared<SlideShow>(presentation, PdfOf(presentation));
         m_shows.push_back(show);
     }
     show->Run(m_desktop);

@@ -7,6 +7,7 @@
 
 #include "targets/slideshow/CallLog.h"
 #include "targets/slideshow/OpeningNotice.h"
+#include "targets/slideshow/PdfExporter.h"
 #include "targets/slideshow/PresentationContent.h"
 #include "targets/slideshow/SlideShow.h"
 #include "ui/Desktop.h"
@@ -26,6 +27,10 @@ public:
     CallLog& Log() { return *m_log; }
     // How long a read may take before the program says it is opening a file.
     void SetNoticeDelay(std::int64_t ms) { m_noticeDelayMs = ms; }
+    // How .pptx and .odp decks become PDFs; before the first Open.
+    void SetExportSettings(PdfExporter::Settings settings) { m_exportSettings = std::move(settings); }
+    // The exports, once a deck needed one.
+    const PdfExporter* Exporter() const { return m_exporter.get(); }
     bool HasQuit() const { return m_quit; }
     // Ends every show; the objects handed out fail from now on.
     void Quit();
@@ -33,6 +38,8 @@ public:
     // Reads the file anew, as a further presentation; throws AutomationError.
     // The presentation lives while an object handed out or a show holds it.
     std::shared_ptr<const PresentationContent> Open(const std::string& path);
+    // Where the presentation's slide pictures come from.
+    std::shared_ptr<SlidePdf> PdfOf(const std::shared_ptr<const PresentationContent>& presentation);
     // How many presentations opened by this start are still held.
     std::size_t LivePresentations();
     // The show of that presentation, opened (or started over) in its window.
@@ -43,7 +50,13 @@ public:
 private:
     ui::Desktop& m_desktop;
     std::shared_ptr<CallLog> m_log;
-    std::vector<std::weak_ptr<const PresentationContent>> m_presentations;
+    struct Held {
+        std::weak_ptr<const PresentationContent> presentation;
+        std::shared_ptr<SlidePdf> pdf;
+    };
+    std::vector<Held> m_presentations;
+    PdfExporter::Settings m_exportSettings;
+    std::unique_ptr<PdfExporter> m_exporter;
     std::vector<std::shared_ptr<SlideShow>> m_shows;
     bool m_quit = false;
     std::int64_t m_noticeDelayMs = OpeningNotice::kDefaultDelayMs;

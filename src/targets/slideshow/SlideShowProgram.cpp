@@ -29,6 +29,7 @@ automation::DispatchRef SlideShowProgram::CreateApplication() {
     if (!IsRunning()) {
         m_running = std::make_shared<SlideShowInstance>(m_desktop, m_log);
         m_running->SetNoticeDelay(m_noticeDelayMs);
+        m_running->SetExportSettings(m_exportSettings);
         ++m_starts;
     }
     return std::make_shared<ApplicationObject>(m_running);
@@ -39,6 +40,17 @@ void SlideShowProgram::SetOpeningNoticeDelay(std::int64_t ms) {
     if (m_running) {
         m_running->SetNoticeDelay(ms);
     }
+}
+
+void SlideShowProgram::SetExportSettings(PdfExporter::Settings settings) {
+    m_exportSettings = std::move(settings);
+    if (m_running) {
+        m_running->SetExportSettings(m_exportSettings);
+    }
+}
+
+const PdfExporter* SlideShowProgram::Exporter() const {
+    return IsRunning() ? m_running->Exporter() : nullptr;
 }
 
 std::size_t SlideShowProgram::LivePresentations() const {

@@ -40,6 +40,9 @@ public:
     // How long reading a presentation may take before the program shows
     // that it is opening it and paints between slides.
     void SetOpeningNoticeDelay(std::int64_t ms);
+    // The converter, cache and time limit for exporting decks to PDF.
+    void SetExportSettings(PdfExporter::Settings settings);
+    const PdfExporter* Exporter() const;
     bool IsRunning() const { return m_running && !m_running->HasQuit(); }
     int Starts() const { return m_starts; }
     // The parsed presentations held now (by the page's objects or shows).
@@ -55,6 +58,7 @@ private:
     bool m_refuse = false;
     int m_starts = 0;
     std::int64_t m_noticeDelayMs = OpeningNotice::kDefaultDelayMs;
+    PdfExporter::Settings m_exportSettings;
 };
 
 }  // namespace slideshow

@@ -19,3 +19,13 @@ void SlideShowScreen::OnClick() {
 }
 
 }  // namespace slideshow
+
+namespace slideshow {
+
+void SlideShowScreen::OnPixelSize() {
+    if (std::shared_ptr<SlideShow> show = m_show.lock()) {
+        show->OnPixelSize();
+    }
+}
+
+}  // namespace slideshow

@@ -15,6 +15,7 @@ public:
 
     void OnKey(int key) override;
     void OnClick() override;
+    void OnPixelSize() override;
 
 private:
     std::weak_ptr<SlideShow> m_show;
