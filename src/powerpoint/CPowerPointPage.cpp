@@ -17,7 +17,8 @@ constexpr const char* kProgId = "Powerpoint.Application";
 // The first entry shows the office suites' presentations and PDFs, so a user's files
 // are visible without choosing "All Files".
 constexpr const char* kFileFilter =
-    "PowerPoint, OpenDocument and PDF Presentations (*.ppt;*.pptx;*.odp;*.pdf)|*.ppt;*.pptx;*.odp;*.pdf|"
+    "PowerPoint, OpenDocument and PDF Presentations "
+    "(*.ppt;*.pptx;*.odp;*.pdf)|*.ppt;*.pptx;*.odp;*.pdf|"
     "All Files (*.*)|*.*||";
 constexpr const char* kDefaultExtension = ".ppt";
 

@@ -47,8 +47,7 @@ QtScreenWidget::QtScreenWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWi
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void QtScreenWidget::SetContent(const QString& title, const QString& body,
-                                ui::Screen::Shade shade,
+void QtScreenWidget::SetContent(const QString& title, const QString& body, ui::Screen::Shade shade,
                                 std::shared_ptr<const ui::ScreenPicture> picture,
                                 const QString& note) {
     m_title = title;
@@ -58,8 +57,8 @@ void QtScreenWidget::SetContent(const QString& title, const QString& body,
     if (picture != m_picture) {
         m_picture = std::move(picture);
         m_image = m_picture ? QImage(reinterpret_cast<const uchar*>(m_picture->pixels.data()),
-                                     m_picture->width, m_picture->height,
-                                     m_picture->width * 4, QImage::Format_RGB32)
+                                     m_picture->width, m_picture->height, m_picture->width * 4,
+                                     QImage::Format_RGB32)
                             : QImage();
     }
     setWindowTitle(title);

@@ -39,7 +39,8 @@ TEST_F(OpenFileTest, AsksForAPresentationThenStartsPowerPointBehindTheWaitPopup)
 
     ASSERT_EQ(owner.host.fileDialogs.size(), 1u);
     EXPECT_EQ(owner.host.fileDialogs[0].filter,
-              "PowerPoint, OpenDocument and PDF Presentations (*.ppt;*.pptx;*.odp;*.pdf)|*.ppt;*.pptx;*.odp;*.pdf|"
+              "PowerPoint, OpenDocument and PDF Presentations "
+              "(*.ppt;*.pptx;*.odp;*.pdf)|*.ppt;*.pptx;*.odp;*.pdf|"
               "All Files (*.*)|*.*||");
     EXPECT_EQ(owner.host.fileDialogs[0].defaultExtension, ".ppt");
     EXPECT_EQ(waitText, "Wait... Starting PPT.");

@@ -14,6 +14,10 @@ namespace {
 
 struct RunningShow {
     RunningShow() {
+        // The poll alone: no export beside it.
+        slideshow::PdfExporter::Settings exports;
+        exports.converter = (folder.Path() / "no-converter").string();
+        program.SetExportSettings(exports);
         program.Register(owner.registry);
         page.Create();
         page.ShowWindow(ui::SW_SHOW);

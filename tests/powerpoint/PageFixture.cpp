@@ -7,6 +7,11 @@ using resources::IDC_OPENFILE;
 using resources::IDC_STATUS;
 
 PageFixture::PageFixture() {
+    // The page's logic, not the slides' pictures: no converter runs.
+    slideshow::PdfExporter::Settings exports;
+    exports.converter = (folder.Path() / "no-converter").string();
+    exports.cacheFolder = folder.File("cache");
+    program.SetExportSettings(exports);
     owner.registry.Register(slideshow::SlideShowProgram::kProgId, "", [this] {
         ++applicationsCreated;
         application = program.CreateApplication();

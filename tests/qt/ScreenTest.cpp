@@ -79,6 +79,31 @@ TEST_F(ScreenTest, ShadesFillTheScreen) {
     EXPECT_EQ(QColor(Centre()), QColor(Qt::white));
 }
 
+TEST_F(ScreenTest, APictureIsPaintedCentredOnBlackAtItsOwnPixels) {
+    const ui::Screen::PixelSize size = screen.GetPixelSize();
+    const qreal ratio = widget->devicePixelRatioF();
+    EXPECT_EQ(size.width, qRound(widget->width() * ratio)) << "the host told the screen its size";
+    EXPECT_EQ(size.height, qRound(widget->height() * ratio));
+
+    // Half the width, the full height: a slide narrower than the screen.
+    auto picture = std::make_shared<ui::ScreenPicture>();
+    picture->width = size.width / 2;
+    picture->height = size.height;
+    picture->pixels.assign(static_cast<std::size_t>(picture->width) * picture->height, 0xFFCC2020u);
+    picture->pixels[0] = 0xFF00FF00u;  // its top left corner
+    screen.SetContent("Results", "", ui::Screen::Shade::Content, picture);
+    const QImage shot = widget->grab().toImage();
+    const int left = (shot.width() - picture->width) / 2;
+    EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, shot.height() / 2)), QColor(0xCC, 0x20, 0x20));
+    EXPECT_EQ(QColor(shot.pixel(left, 0)), QColor(Qt::green)) << "placed pixel for pixel";
+    EXPECT_EQ(QColor(shot.pixel(2, shot.height() / 2)), QColor(Qt::black));
+    EXPECT_EQ(QColor(shot.pixel(shot.width() - 3, shot.height() / 2)), QColor(Qt::black));
+    EXPECT_EQ(widget->accessibleName(), "Results");
+
+    screen.SetContent("Results", "", ui::Screen::Shade::Black, picture);
+    EXPECT_EQ(QColor(Centre()), QColor(Qt::black)) << "a paused show hides its slide";
+}
+
 TEST_F(ScreenTest, AssistiveToolsSeeAWindowNamedByTheTitle) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     ASSERT_NE(accessible, nullptr);

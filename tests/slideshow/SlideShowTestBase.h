@@ -29,7 +29,21 @@ protected:
     static constexpr int kShapes = 2003, kNotesPage = 2022, kTitle = 2006, kShapesCount = 2;
     static constexpr int kHasTextFrame = 2014, kTextFrame = 121, kTextRange = 2004, kText = 0;
 
-    SlideShowTestBase() { program.Register(registry); }
+    // No converter unless a test names one: the calls are what most tests
+    // are about, and a deck is drawn as text then.
+    SlideShowTestBase() {
+        program.Register(registry);
+        UseConverter((folder.Path() / "no-converter").string());
+    }
+
+    void UseConverter(const std::string& converter, std::uintmax_t cacheBytes = 64u << 20) {
+        slideshow::PdfExporter::Settings exports;
+        exports.converter = converter;
+        exports.cacheFolder = folder.File("cache");
+        exports.cacheBytes = cacheBytes;
+        exports.timeoutMs = 120000;
+        program.SetExportSettings(exports);
+    }
 
     static Variant Get(const DispatchRef& object, int dispid) {
         return object->Invoke(dispid, automation::CallKind::PropertyGet, {});

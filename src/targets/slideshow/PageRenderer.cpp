@@ -12,37 +12,44 @@
 
 namespace slideshow {
 
-PageRenderer::PageRenderer(ui::EventLoop& loop, std::string pdfPath, Done done)
-    : m_loop(loop), m_path(std::move(pdfPath)), m_done(std::move(done)) {
-    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (m_wakeFd < 0) {
+PageRenderer::Shared::Shared(std::string pdfPath) : path(std::move(pdfPath)) {
+    wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd < 0) {
         throw std::system_error(errno, std::generic_category(), "eventfd");
     }
-    m_watch = m_loop.Watch(m_wakeFd, ui::EventLoop::Io::Read, [this] { Deliver(); });
-    m_thread = std::thread([this] { Run(); });
+}
+
+PageRenderer::Shared::~Shared() {
+    ::close(wakeFd);
+}
+
+PageRenderer::PageRenderer(ui::EventLoop& loop, std::string pdfPath, Done done)
+    : m_loop(loop),
+      m_done(std::move(done)),
+      m_shared(std::make_shared<Shared>(std::move(pdfPath))) {
+    m_watch = m_loop.Watch(m_shared->wakeFd, ui::EventLoop::Io::Read, [this] { Deliver(); });
+    std::thread([shared = m_shared] { Run(shared); }).detach();
 }
 
 PageRenderer::~PageRenderer() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_one();
-    m_thread.join();
     m_loop.Unwatch(m_watch);
-    ::close(m_wakeFd);
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->stop = true;
+    }
+    m_shared->wake.notify_one();
 }
 
 void PageRenderer::Request(std::vector<int> pages, ui::Screen::PixelSize size) {
     {
-        const std::lock_guard lock(m_mutex);
-        m_wanted = std::move(pages);
-        m_size = size;
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->wanted = std::move(pages);
+        m_shared->size = size;
     }
-    m_wake.notify_one();
+    m_shared->wake.notify_one();
 }
 
-void PageRenderer::Run() {
+void PageRenderer::Run(const std::shared_ptr<Shared>& shared) {
     std::optional<PdfDocument> document;
     std::string failure;
     bool opened = false;
@@ -50,19 +57,19 @@ void PageRenderer::Run() {
         int page = 0;
         ui::Screen::PixelSize size;
         {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop || !m_wanted.empty(); });
-            if (m_stop) {
+            std::unique_lock lock(shared->mutex);
+            shared->wake.wait(lock, [&] { return shared->stop || !shared->wanted.empty(); });
+            if (shared->stop) {
                 return;
             }
-            page = m_wanted.front();
-            m_wanted.erase(m_wanted.begin());
-            size = m_size;
+            page = shared->wanted.front();
+            shared->wanted.erase(shared->wanted.begin());
+            size = shared->size;
         }
         if (!opened) {
             opened = true;
             try {
-                document.emplace(m_path);
+                document.emplace(shared->path);
             } catch (const ReadFailure& error) {
                 failure = std::string("the PDF cannot be read: ") + error.what();
             }
@@ -75,21 +82,24 @@ void PageRenderer::Run() {
             }
         }
         {
-            const std::lock_guard lock(m_mutex);
-            m_finished.push_back(std::move(result));
+            const std::lock_guard lock(shared->mutex);
+            if (shared->stop) {
+                return;
+            }
+            shared->finished.push_back(std::move(result));
         }
         const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+        [[maybe_unused]] const ssize_t written = ::write(shared->wakeFd, &one, sizeof one);
     }
 }
 
 void PageRenderer::Deliver() {
     std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
+    [[maybe_unused]] const ssize_t got = ::read(m_shared->wakeFd, &count, sizeof count);
     std::vector<Result> finished;
     {
-        const std::lock_guard lock(m_mutex);
-        finished.swap(m_finished);
+        const std::lock_guard lock(m_shared->mutex);
+        finished.swap(m_shared->finished);
     }
     for (Result& result : finished) {
         m_done(std::move(result));

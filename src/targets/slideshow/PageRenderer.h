@@ -30,7 +30,9 @@ public:
     using Done = std::function<void(Result)>;
 
     PageRenderer(ui::EventLoop& loop, std::string pdfPath, Done done);
-    // Waits for the page being drawn, if any; nothing is delivered after.
+    // Nothing is delivered after. A page still being drawn is not waited
+    // for: the thread ends once it is done, so a page that takes long never
+    // holds up the end of a show.
     ~PageRenderer();
     PageRenderer(const PageRenderer&) = delete;
     PageRenderer& operator=(const PageRenderer&) = delete;
@@ -40,22 +42,27 @@ public:
     void Request(std::vector<int> pages, ui::Screen::PixelSize size);
 
 private:
-    void Run();
+    // What the thread and the loop share; the thread holds it to its end.
+    struct Shared {
+        explicit Shared(std::string pdfPath);
+        ~Shared();
+        std::string path;
+        int wakeFd = -1;
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::vector<int> wanted;
+        ui::Screen::PixelSize size;
+        std::vector<Result> finished;
+        bool stop = false;
+    };
+
+    static void Run(const std::shared_ptr<Shared>& shared);
     void Deliver();
 
     ui::EventLoop& m_loop;
-    std::string m_path;
     Done m_done;
-    int m_wakeFd = -1;
+    std::shared_ptr<Shared> m_shared;
     ui::EventLoop::WatchId m_watch = 0;
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::vector<int> m_wanted;
-    ui::Screen::PixelSize m_size;
-    std::vector<Result> m_finished;
-    bool m_stop = false;
-    std::thread m_thread;  // last: started once the rest is in place
 };
 
 }  // namespace slideshow

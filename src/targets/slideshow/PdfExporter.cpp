@@ -119,8 +119,8 @@ std::string PdfExporter::Accept(const Job& job, const std::string& pdfPath) cons
     try {
         const PdfDocument document(pdfPath);
         if (document.PageCount() != job.slideCount) {
-            return "the exported PDF has " + std::to_string(document.PageCount()) +
-                   " pages for " + std::to_string(job.slideCount) + " slides";
+            return "the exported PDF has " + std::to_string(document.PageCount()) + " pages for " +
+                   std::to_string(job.slideCount) + " slides";
         }
         return {};
     } catch (const ReadFailure& failure) {
@@ -216,8 +216,7 @@ bool PdfExporter::Spawn(const Job& job, std::string& reason) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -225,8 +224,8 @@ bool PdfExporter::Spawn(const Job& job, std::string& reason) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    const int failed = ::posix_spawn(&pid, converter.c_str(), &actions, &attributes, argv.data(),
-                                     environ);
+    const int failed =
+        ::posix_spawn(&pid, converter.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) {

@@ -28,7 +28,9 @@ public:
     // How long a read may take before the program says it is opening a file.
     void SetNoticeDelay(std::int64_t ms) { m_noticeDelayMs = ms; }
     // How .pptx and .odp decks become PDFs; before the first Open.
-    void SetExportSettings(PdfExporter::Settings settings) { m_exportSettings = std::move(settings); }
+    void SetExportSettings(PdfExporter::Settings settings) {
+        m_exportSettings = std::move(settings);
+    }
     // The exports, once a deck needed one.
     const PdfExporter* Exporter() const { return m_exporter.get(); }
     bool HasQuit() const { return m_quit; }
