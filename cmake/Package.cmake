@@ -30,6 +30,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # audio output are loaded by name, so no binary links them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+# LibreOffice runs as a child process to draw .pptx and .odp slides as
+# their author made them; without it they are drawn as text.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-impress-nogui")
 # The generator strips the programs itself and keeps their symbols for the
 # -dbgsym package (CPACK_STRIP_FILES would strip them first, leaving none).
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)

@@ -152,7 +152,7 @@ TEST_F(InstallTest, TheDesktopEntryIsValidAndLeadsToTheProgramAndItsIcon) {
     EXPECT_TRUE(fs::exists(Prefix() / "bin/deskwand"));
     EXPECT_EQ(keys["MimeType"],
               "application/vnd.openxmlformats-officedocument.presentationml.presentation;"
-              "application/vnd.oasis.opendocument.presentation;");
+              "application/vnd.oasis.opendocument.presentation;application/pdf;");
     EXPECT_EQ(keys["Icon"], kId) << "the icon name is the theme's file name";
     EXPECT_EQ(keys["StartupWMClass"], "Deskwand") << "the class the window carries";
     for (const char* list : {"Categories", "Keywords"}) {
