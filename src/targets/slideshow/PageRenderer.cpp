@@ -28,7 +28,7 @@ PageRenderer::PageRenderer(ui::EventLoop& loop, std::string pdfPath, Done done)
       m_done(std::move(done)),
       m_shared(std::make_shared<Shared>(std::move(pdfPath))) {
     m_watch = m_loop.Watch(m_shared->wakeFd, ui::EventLoop::Io::Read, [this] { Deliver(); });
-    std::thread([shared = m_shared] { Run(shared); }).detach();
+    m_thread = std::thread([shared = m_shared] { Run(shared); });
 }
 
 PageRenderer::~PageRenderer() {
@@ -38,6 +38,7 @@ PageRenderer::~PageRenderer() {
         m_shared->stop = true;
     }
     m_shared->wake.notify_one();
+    m_thread.join();
 }
 
 void PageRenderer::Request(std::vector<int> pages, ui::Screen::PixelSize size) {

@@ -30,9 +30,8 @@ public:
     using Done = std::function<void(Result)>;
 
     PageRenderer(ui::EventLoop& loop, std::string pdfPath, Done done);
-    // Nothing is delivered after. A page still being drawn is not waited
-    // for: the thread ends once it is done, so a page that takes long never
-    // holds up the end of a show.
+    // Nothing is delivered after. Waits for the page being drawn, if any
+    // (Poppler cannot be interrupted), but not for the pages asked for next.
     ~PageRenderer();
     PageRenderer(const PageRenderer&) = delete;
     PageRenderer& operator=(const PageRenderer&) = delete;
@@ -42,7 +41,7 @@ public:
     void Request(std::vector<int> pages, ui::Screen::PixelSize size);
 
 private:
-    // What the thread and the loop share; the thread holds it to its end.
+    // What the thread and the loop share.
     struct Shared {
         explicit Shared(std::string pdfPath);
         ~Shared();
@@ -63,6 +62,7 @@ private:
     Done m_done;
     std::shared_ptr<Shared> m_shared;
     ui::EventLoop::WatchId m_watch = 0;
+    std::thread m_thread;
 };
 
 }  // namespace slideshow
