@@ -84,7 +84,7 @@ TEST(ChooserWithoutBusTest, NoSessionBusGivesDeskwandsJukeboxAndPublishesNothing
 
 TEST_F(ChooserTest, APlayerThatDoesNotAnswerGivesDeskwandsJukebox) {
     StartMpv();
-    ASSERT_EQ(::kill(mpv->Pid(), SIGSTOP), 0);
+    ASSERT_TRUE(mpv->Stop()) << "mpv did not stop";
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(CreatesMpv("mpv"));
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -92,5 +92,5 @@ TEST_F(ChooserTest, APlayerThatDoesNotAnswerGivesDeskwandsJukebox) {
                            .count();
     // One bounded wait, not one for each call of the introduction.
     EXPECT_LT(spent, 3000) << spent << " ms";
-    ::kill(mpv->Pid(), SIGCONT);
+    mpv->Continue();
 }

@@ -24,6 +24,10 @@ public:
     // True once the player is on the bus.
     bool Started() const { return m_started; }
     pid_t Pid() const { return m_pid; }
+    // Stops the player with SIGSTOP and waits (bounded) until every thread
+    // of it has stopped: the signal reaches a running thread a little later.
+    bool Stop();
+    void Continue();
     void Quit() { m_process.reset(); }
 
 private:

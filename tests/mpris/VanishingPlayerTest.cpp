@@ -21,7 +21,7 @@ protected:
 
 TEST_F(VanishingPlayerTest, AStoppedPlayerCostsOneTimeoutThenCallsFailAtOnceUntilItAnswers) {
     PlayFirstSong();
-    ASSERT_EQ(::kill(mpv->Pid(), SIGSTOP), 0);
+    ASSERT_TRUE(mpv->Stop()) << "mpv did not stop";
 
     const auto start = std::chrono::steady_clock::now();
     Bytes("L+N");
