@@ -7,7 +7,8 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libzip-dev libpugixml-dev zip
-    libpoppler-glib-dev libcairo2-dev nlohmann-json3-dev libreoffice-impress-nogui
+    libpoppler-glib-dev libpoppler-cpp-dev libcairo2-dev nlohmann-json3-dev
+    libreoffice-impress-nogui
     libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libtag1-dev
     libsystemd-dev dbus-daemon mpv mpv-mpris playerctl
     xvfb xauth fonts-dejavu-core xdotool x11-utils imagemagick

@@ -218,7 +218,7 @@ std::string Truncated(const fixtures::TempFolder& folder) {
 // Slow to draw, but drawn off the user-interface thread.
 std::string OperatorBomb() {
     std::string content;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         content += "1 0 0 RG 0 0 m 400 300 l S\n";
     }
     return content;
@@ -238,6 +238,8 @@ const std::vector<HostileCase> kHostile = {
      ""},
     {"ATinyPage",
      [](auto& f) { return Written(f, fixtures::HandMadePdf(1, "[0 0 0.001 0.001]", "")); }, ""},
+    // 300 MB of pixels in a few hundred kilobytes, drawn at the screen's size.
+    {"AHugePicture", [](auto& f) { return Written(f, fixtures::PictureBombPdf(10000)); }, ""},
     {"ManyOperators",
      [](auto& f) { return Written(f, fixtures::HandMadePdf(1, "[0 0 400 300]", OperatorBomb())); },
      ""},

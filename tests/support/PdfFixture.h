@@ -27,4 +27,8 @@ void WritePdf(const std::filesystem::path& path, const std::vector<PdfPageSpec>&
 // would write.
 std::string HandMadePdf(int pageCount, const std::string& mediaBox, const std::string& content);
 
+// One page showing a black picture of side by side pixels, compressed to a
+// fraction of its size: small on disk, large once decoded.
+std::string PictureBombPdf(int side);
+
 }  // namespace fixtures

@@ -7,7 +7,7 @@
 #include <optional>
 #include <system_error>
 
-#include "targets/slideshow/PdfDocument.h"
+#include "targets/slideshow/PageDrawer.h"
 #include "targets/slideshow/ReadFailure.h"
 
 namespace slideshow {
@@ -51,7 +51,7 @@ void PageRenderer::Request(std::vector<int> pages, ui::Screen::PixelSize size) {
 }
 
 void PageRenderer::Run(const std::shared_ptr<Shared>& shared) {
-    std::optional<PdfDocument> document;
+    std::optional<PageDrawer> document;
     std::string failure;
     bool opened = false;
     for (;;) {

@@ -1,12 +1,10 @@
 #include "targets/slideshow/PdfDocument.h"
 
-#include <cairo.h>
 #include <glib.h>
 #include <poppler.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -171,54 +169,6 @@ std::map<int, std::string> PdfDocument::OutlineTitles() const {
         poppler_index_iter_free(root);
     }
     return titles;
-}
-
-std::shared_ptr<const ui::ScreenPicture> PdfDocument::Render(int index,
-                                                             ui::Screen::PixelSize size) const {
-    const PagePtr page(poppler_document_get_page(m_document.get(), index));
-    if (!page || size.width <= 0 || size.height <= 0) {
-        return nullptr;
-    }
-    double pageWidth = 0;
-    double pageHeight = 0;
-    poppler_page_get_size(page.get(), &pageWidth, &pageHeight);
-    if (!(pageWidth > 0) || !(pageHeight > 0) || !std::isfinite(pageWidth) ||
-        !std::isfinite(pageHeight)) {
-        return nullptr;
-    }
-    // The picture never exceeds the screen, whatever size the page claims.
-    const double scale = std::min(size.width / pageWidth, size.height / pageHeight);
-    const int width = std::clamp(static_cast<int>(std::lround(pageWidth * scale)), 1, size.width);
-    const int height =
-        std::clamp(static_cast<int>(std::lround(pageHeight * scale)), 1, size.height);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_scale(cr, width / pageWidth, height / pageHeight);
-    poppler_page_render(page.get(), cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-
-    auto picture = std::make_shared<ui::ScreenPicture>();
-    picture->width = width;
-    picture->height = height;
-    picture->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        std::uint32_t* out = picture->pixels.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            out[x] = row[x] | 0xFF000000u;
-        }
-    }
-    cairo_surface_destroy(surface);
-    return picture;
 }
 
 }  // namespace slideshow

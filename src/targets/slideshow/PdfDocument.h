@@ -5,16 +5,14 @@
 #include <string>
 
 #include "targets/files/FileDescriptor.h"
-#include "ui/Screen.h"
 
 struct _PopplerDocument;
 
 namespace slideshow {
 
-// A PDF file through Poppler: its pages, their labels, texts and outline,
-// and a page drawn for the screen. One thread at a time uses an instance;
-// a renderer thread opens its own. A file that cannot be read throws
-// ReadFailure.
+// A PDF file through Poppler: its pages, their labels, texts and outline
+// (PageDrawer draws them). One thread at a time uses an instance. A file
+// that cannot be read throws ReadFailure.
 class PdfDocument {
 public:
     // More pages than a talk could have: refused before anything is read.
@@ -38,10 +36,6 @@ public:
     std::string FirstLine(int index) const;
     // For each page an outline entry points at, the first such entry's title.
     std::map<int, std::string> OutlineTitles() const;
-
-    // The page scaled to fit the size with its aspect kept, on white paper;
-    // the picture is at most the size. Null when the page cannot be drawn.
-    std::shared_ptr<const ui::ScreenPicture> Render(int index, ui::Screen::PixelSize size) const;
 
 private:
     void Load(const targetfiles::FileDescriptor& file);
