@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -147,6 +148,8 @@ private:
     // port is readable; returns how many were read.
     int ReadSerialSlice();
     void OnSerialReadable();
+    // Reads the port while the page is held, keeping what it reads.
+    void HoldSerialBytes();
     void WatchSerial(bool watch);
     // Closes the port; what it has not taken goes with it.
     void CloseSerial();
@@ -169,6 +172,8 @@ private:
     std::unique_ptr<LinkOutput> m_pSerialOut;
     std::optional<ui::EventLoop::WatchId> m_serialWatch;
     bool m_bSerialReading = false;
+    // Bytes read while a tick or slice was held, for the page.
+    std::deque<std::uint8_t> m_serialHeld;
     int m_nSerialError = 0;
     std::uint64_t m_nSerialSentAtError = 0;
     // Set by the frame writer for a header: it goes out with its payload.

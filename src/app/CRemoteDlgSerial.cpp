@@ -14,10 +14,11 @@ using namespace resources;
 
 void CRemoteDlg::OnSerialReadable() {
     if (m_bInPoll) {
-        // The tick or slice further up the stack reads on; the port is
-        // watched again once it has returned (a descriptor that stays
-        // readable would otherwise be reported over and over meanwhile).
-        WatchSerial(false);
+        // The tick or slice further up the stack is held (a box is open
+        // inside it, or a page call waits): the port is still read, so the
+        // handheld never writes into a full buffer, and what it sent waits
+        // for the page, up to a bound.
+        HoldSerialBytes();
         return;
     }
     m_bInPoll = true;
@@ -35,6 +36,16 @@ int CRemoteDlg::ReadSerialSlice() {
     // which the loop reports as readable again once it has run.
     int count = 0;
     while (m_hSerial != kInvalidSerial && m_bSerialReading && count < kSerialReadSlice) {
+        if (!m_serialHeld.empty()) {
+            // What came while the page was held goes first, in order.
+            const std::uint8_t byte = m_serialHeld.front();
+            m_serialHeld.pop_front();
+            if (CControlPage* page = GetCurrentPage()) {
+                page->OnLinkByte(byte);
+            }
+            ++count;
+            continue;
+        }
         const SerialResult read = ReadSerialByte(m_hSerial);
         if (!read.ok) {
             m_bSerialReading = false;
@@ -53,6 +64,24 @@ int CRemoteDlg::ReadSerialSlice() {
         ++count;
     }
     return count;
+}
+
+void CRemoteDlg::HoldSerialBytes() {
+    for (int count = 0; m_hSerial != kInvalidSerial && count < kSerialReadSlice; ++count) {
+        const SerialResult read = ReadSerialByte(m_hSerial);
+        if (!read.ok) {
+            // The held slice finds the same failure and tells it.
+            WatchSerial(false);
+            return;
+        }
+        if (read.count == 0) {
+            return;
+        }
+        // Past the bound a key is lost, not the port.
+        if (m_serialHeld.size() < kSerialHeldBytes) {
+            m_serialHeld.push_back(read.byte);
+        }
+    }
 }
 
 void CRemoteDlg::WatchSerial(bool watch) {
@@ -85,6 +114,7 @@ void CRemoteDlg::OpenSerialOutput() {
 void CRemoteDlg::CloseSerial() {
     m_bSerialReading = false;
     WatchSerial(false);
+    m_serialHeld.clear();
     // What the port has not taken by now goes with it.
     m_pSerialOut.reset();
     if (m_hSerial != kInvalidSerial) {

@@ -166,10 +166,25 @@ void LinkOutput::OnDeadline() {
         Arm();
         return;
     }
-    // What the other side has not taken of the head write is given up.
-    const Piece head = m_pieces.front();
-    m_pieces.pop_front();
-    DropFront(head.left);
+    if (m_pieces.front().left < m_pieces.front().total) {
+        // The other side has taken the start of the head write: its rest
+        // stays (a write is a few frames), or the other side would read the
+        // next write as the rest of this one. What waits behind it is given
+        // up, whole writes only; an open one stays open.
+        std::size_t behind = 0;
+        while (m_pieces.size() > 1 && !m_pieces[1].open) {
+            behind += m_pieces[1].left;
+            m_pieces.erase(m_pieces.begin() + 1);
+        }
+        const auto from = m_bytes.begin() + static_cast<std::ptrdiff_t>(m_begin) +
+                          static_cast<std::ptrdiff_t>(m_pieces.front().left);
+        m_bytes.erase(from, from + static_cast<std::ptrdiff_t>(behind));
+    } else {
+        // Nothing of the head write has gone: it is given up whole.
+        const Piece head = m_pieces.front();
+        m_pieces.pop_front();
+        DropFront(head.left);
+    }
     StartHead();
     Arm();
     m_error = ETIMEDOUT;

@@ -21,6 +21,9 @@ constexpr std::size_t kSerialMaxWaitingBytes = 64 * 1024;
 // Bytes read and handed on per tick or readiness, so that a flood lets the
 // event loop run between slices.
 constexpr int kSerialReadSlice = 32;
+// Bytes kept for the page while it is held (a box is open inside its
+// handler); the port is read on past it, and the rest is not kept.
+constexpr std::size_t kSerialHeldBytes = 4096;
 
 struct SerialResult {
     bool ok = false;

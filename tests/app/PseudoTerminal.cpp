@@ -32,6 +32,11 @@ bool PseudoTerminal::Send(const std::vector<std::uint8_t>& bytes) const {
     return done == bytes.size();
 }
 
+std::size_t PseudoTerminal::SendNow(const std::vector<std::uint8_t>& bytes) const {
+    const ssize_t n = m_master >= 0 ? ::write(m_master, bytes.data(), bytes.size()) : -1;
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 std::vector<std::uint8_t> PseudoTerminal::Receive(std::size_t count, int timeoutMs) const {
     std::vector<std::uint8_t> got;
     while (m_master >= 0 && got.size() < count) {

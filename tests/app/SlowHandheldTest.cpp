@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ostream>
+#include <stdexcept>
 
 #include "LinkFixture.h"
 #include "link/CLinkSocket.h"
@@ -120,6 +121,80 @@ TEST_F(LinkTest, ASlowHandheldOnTheSerialPortNeverHoldsTheWindow) {
     pty.Receive(1 << 20, 50);
     dlg->SendStatusText("Ready");
     EXPECT_EQ(DecodeFrames(pty.Receive(12, 500)), std::vector<std::string>{"text 'Ready'"});
+}
+
+// A handheld that stops reading in the middle of a frame, long past the
+// time bound of several frames, then reads again: the decoder finds only
+// whole frames, the rest of the one it had begun and those made later.
+TEST_F(LinkTest, ASerialHandheldThatStopsMidFrameGetsOnlyWholeFrames) {
+    ConnectSerialOnITunes();
+    ASSERT_TRUE(LinkOpen());
+    std::vector<std::uint8_t> wire;
+    const auto take = [&](int timeoutMs) {
+        const std::vector<std::uint8_t> got = pty.Receive(1 << 20, timeoutMs);
+        wire.insert(wire.end(), got.begin(), got.end());
+    };
+    for (int i = 0; i < 100000 && dlg->SerialWaitingBytes() == 0; ++i) {
+        dlg->SendStatusText(kLongText);
+    }
+    ASSERT_GT(dlg->SerialWaitingBytes(), 0u);
+    for (std::uint32_t round = 0; round < 4; ++round) {
+        loop.Advance(2 * kSerialWriteMsPerByte * static_cast<int>(kLongFrame));
+        dlg->SendStatusWord(round);
+    }
+    for (int round = 0; round < 1000 && dlg->SerialWaitingBytes() > 0; ++round) {
+        take(5);
+        loop.PollIo(0);
+    }
+    ASSERT_EQ(dlg->SerialWaitingBytes(), 0u);
+    take(50);
+    dlg->SendStatusText("Ready");
+    const std::vector<std::uint8_t> ready = pty.Receive(12, 500);
+    wire.insert(wire.end(), ready.begin(), ready.end());
+
+    const std::vector<std::string> frames = DecodeFrames(wire);
+    ASSERT_FALSE(frames.empty());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_FALSE(frames[i].starts_with("error")) << "frame " << i << ": " << frames[i];
+    }
+    EXPECT_EQ(frames.back(), "text 'Ready'");
+}
+
+// A box that opens inside a tick holds the page, not the port: the
+// handheld's writes never meet a full buffer meanwhile, and the page gets
+// what came, up to a bound, once the box has gone.
+TEST_F(LinkTest, WhileABoxIsOpenTheSerialPortIsStillRead) {
+    ConnectSerialOnITunes();
+    ASSERT_TRUE(LinkOpen());
+    Page(2).onByte = [](std::uint8_t byte) {
+        if (byte == '!') {
+            throw std::runtime_error("the page failed");
+        }
+    };
+    // Far more than the port's buffer holds.
+    constexpr std::size_t kTotal = 64 * 1024;
+    std::size_t written = 0;
+    duringBox = [&] {
+        duringBox = nullptr;
+        const std::vector<std::uint8_t> keys(4096, 'k');
+        for (int round = 0; round < 100000 && written < kTotal; ++round) {
+            written += pty.SendNow(keys);
+            loop.PollIo(1);
+        }
+    };
+    ASSERT_TRUE(pty.Send({'!'}));
+    for (int i = 0; i < 100 && host.messageBoxes.empty(); ++i) {
+        loop.PollIo(5);
+        Tick();
+    }
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"the page failed"});
+    EXPECT_GE(written, kTotal) << "the handheld's writes met a full buffer";
+    const std::size_t afterBox = Page(2).bytes.size();
+    for (int i = 0; i < 10; ++i) {
+        Tick();
+    }
+    EXPECT_GT(Page(2).bytes.size(), afterBox) << "what was held reaches the page";
+    EXPECT_LE(Page(2).bytes.size(), 1 + kSerialHeldBytes + kTotal);
 }
 
 }  // namespace

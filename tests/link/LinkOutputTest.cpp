@@ -98,24 +98,43 @@ TEST_F(LinkOutputTest, WhatIsNotTakenGoesOutInOrderAsTheDescriptorTakesIt) {
     EXPECT_TRUE(failures.empty());
 }
 
-TEST_F(LinkOutputTest, AWriteNotOutWithinItsBoundFailsAndOnlyItsRestIsDropped) {
-    Output();
-    room = 2;
-    EXPECT_TRUE(Write("abcde"));  // 100 ms
-    EXPECT_TRUE(Write("xyz"));    // 60 ms, counted from when it is first in line
-    room = 0;
-    loop.Advance(5 * kMsPerByte - 1);
-    EXPECT_TRUE(failures.empty());
-    loop.Advance(1);
-    EXPECT_EQ(failures, std::vector<int>{ETIMEDOUT});
-    EXPECT_EQ(output->Waiting(), 3u) << "the next write waits on";
-    loop.Advance(3 * kMsPerByte - 1);
-    EXPECT_EQ(failures.size(), 1u);
-    room = 100;
-    loop.PollIo(0);
-    EXPECT_EQ(taken, "abxyz");
-    loop.Advance(1000);
-    EXPECT_EQ(failures.size(), 1u);
+// A write not out within its bound fails. The other side must never read
+// the next write as the rest of a started one: a started write stays whole
+// and the whole writes behind it go; one not started goes itself.
+TEST_F(LinkOutputTest, AWriteNotOutWithinItsBoundFailsAndNoWriteIsCut) {
+    const struct {
+        const char* name;
+        std::size_t roomAtFirst;
+        std::size_t waitingAfter;
+        const char* takenAtLast;
+    } cases[] = {
+        {"started", 2, 3,
+         "abcde"
+         "pq"},
+        {"not started", 0, 3,
+         "xyz"
+         "pq"},
+    };
+    for (const auto& c : cases) {
+        Output();
+        failures.clear();
+        taken.clear();
+        room = c.roomAtFirst;
+        EXPECT_TRUE(Write("abcde")) << c.name;  // 100 ms
+        EXPECT_TRUE(Write("xyz")) << c.name;    // 60 ms, counted from when it is first in line
+        room = 0;
+        loop.Advance(5 * kMsPerByte - 1);
+        EXPECT_TRUE(failures.empty()) << c.name;
+        loop.Advance(1);
+        EXPECT_EQ(failures, std::vector<int>{ETIMEDOUT}) << c.name;
+        EXPECT_EQ(output->Waiting(), c.waitingAfter) << c.name;
+        EXPECT_TRUE(Write("pq")) << c.name;
+        room = 100;
+        loop.PollIo(0);
+        EXPECT_EQ(taken, c.takenAtLast) << c.name;
+        loop.Advance(1000);
+        EXPECT_EQ(failures.size(), 1u) << c.name;
+    }
 }
 
 TEST_F(LinkOutputTest, PastTheBoundAWriteFailsAtOnceAndTakesItsHeaderWithIt) {
