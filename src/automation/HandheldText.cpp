@@ -1,5 +1,6 @@
 #include "automation/HandheldText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -89,14 +90,30 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::string ToHandheldText(std::string_view utf8) {
+    return ToHandheldText(utf8, utf8.size());
+}
+
+std::string ToHandheldText(std::string_view utf8, std::size_t maxBytes) {
     std::string out;
-    out.reserve(utf8.size());
+    out.reserve(std::min(utf8.size(), maxBytes));
     std::size_t pos = 0;
-    while (pos < utf8.size()) {
+    // One handheld byte a character, so no more than maxBytes are decoded.
+    while (pos < utf8.size() && out.size() < maxBytes) {
         char32_t c = 0;
         out += DecodeOne(utf8, pos, c) ? ToCodePage(c) : '?';
     }
     return out;
+}
+
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t maxBytes) {
+    if (utf8.size() <= maxBytes) {
+        return utf8;
+    }
+    std::size_t end = maxBytes;
+    while (end > 0 && IsContinuation(static_cast<unsigned char>(utf8[end]))) {
+        --end;
+    }
+    return utf8.substr(0, end);
 }
 
 std::string FromHandheldText(std::string_view handheld) {

@@ -272,11 +272,13 @@ std::string CITunesPage::TrackText() const {
     }
     std::optional<std::string> name;
     track->get_Name(&name);
-    std::string text = name ? automation::ToHandheldText(*name) : LoadString(IDS_READY);
+    // Only what a frame shows is converted, however long the tags are.
+    std::string text =
+        name ? automation::ToHandheldText(*name, wire::kMaxTextBytes) : LoadString(IDS_READY);
     std::optional<std::string> artist;
     track->get_Artist(&artist);
-    if (artist) {
-        text += " - " + automation::ToHandheldText(*artist);
+    if (artist && text.size() < wire::kMaxTextBytes) {
+        text += " - " + automation::ToHandheldText(*artist, wire::kMaxTextBytes - text.size());
     }
     return text;
 }

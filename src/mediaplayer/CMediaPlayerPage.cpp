@@ -183,12 +183,13 @@ std::string CMediaPlayerPage::CurrentItemText() const {
     if (media.IsNull()) {
         return LoadString(IDS_READY);
     }
-    std::string text = media.GetName();
+    // Only what a frame shows is converted, however long the tags are.
+    std::string text = automation::ToHandheldText(media.GetName(), wire::kMaxTextBytes);
     const std::string author = media.GetItemInfo("Author");
-    if (!author.empty()) {
-        text += " - " + author;
+    if (!author.empty() && text.size() < wire::kMaxTextBytes) {
+        text += " - " + automation::ToHandheldText(author, wire::kMaxTextBytes - text.size());
     }
-    return automation::ToHandheldText(text);
+    return text;
 }
 
 void CMediaPlayerPage::DescribeStatus(std::uint32_t& word, std::string& text) {

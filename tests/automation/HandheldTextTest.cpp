@@ -75,4 +75,35 @@ TEST(HandheldTextTest, EveryDefinedByteRoundTrips) {
     }
 }
 
+// A frame shows a few hundred bytes: only those are made, counted in
+// handheld bytes, however long the text is.
+TEST(HandheldTextTest, ACutTextIsTheStartOfTheWholeConversion) {
+    const std::string euros = "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";  // three bytes a character
+    const std::string monster = euros + std::string(10 << 20, 'x');
+    const struct {
+        std::string text;
+        std::size_t max;
+        std::string expected;
+    } cases[] = {
+        {monster, 500, "\x80\x80\x80" + std::string(497, 'x')},
+        {euros, 2, "\x80\x80"},
+        {"ab", 500, "ab"},
+        {"\xFF\xFEz", 2, "??"},
+        {monster, 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(automation::ToHandheldText(c.text, c.max), c.expected) << c.max;
+    }
+}
+
+TEST(HandheldTextTest, AUtf8PrefixNeverCutsACharacter) {
+    EXPECT_EQ(automation::Utf8Prefix("ab\xC3\xA9", 3), "ab");
+    EXPECT_EQ(automation::Utf8Prefix("ab\xC3\xA9", 4), "ab\xC3\xA9");
+    EXPECT_EQ(automation::Utf8Prefix("\xE2\x82\xAC"
+                                     "a",
+                                     2),
+              "");
+    EXPECT_EQ(automation::Utf8Prefix("abc", 10), "abc");
+}
+
 }  // namespace

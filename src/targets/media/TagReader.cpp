@@ -2,11 +2,13 @@
 
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
+#include <taglib/flacfile.h>
 #include <taglib/tag.h>
 #include <taglib/tstring.h>
 #include <taglib/xiphcomment.h>
 #include <unistd.h>
 
+#include "automation/HandheldText.h"
 #include "targets/files/RegularFile.h"
 #include "targets/media/BoundedStream.h"
 #include "targets/media/MusicSignature.h"
@@ -15,25 +17,24 @@ namespace media {
 
 namespace {
 
-// Cut at a character's start, so the text stays valid UTF-8.
 std::string Bounded(const TagLib::String& text) {
-    std::string utf8 = text.stripWhiteSpace().to8Bit(true);
-    if (utf8.size() > TagReader::kMaxTextBytes) {
-        std::size_t end = TagReader::kMaxTextBytes;
-        while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        utf8.resize(end);
-    }
-    return utf8;
+    return std::string(
+        automation::Utf8Prefix(text.stripWhiteSpace().to8Bit(true), TagReader::kMaxTextBytes));
 }
 
-// A Vorbis comment may carry any number of artist fields; TagLib would join
-// them all.
-TagLib::String Artists(const TagLib::Tag& tag) {
-    const auto* comment = dynamic_cast<const TagLib::Ogg::XiphComment*>(&tag);
+// A Vorbis comment (of Ogg or FLAC) may carry any number of artist fields;
+// TagLib would join them all.
+const TagLib::Ogg::XiphComment* VorbisComment(TagLib::File* file) {
+    if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) {
+        return flac->hasXiphComment() ? flac->xiphComment() : nullptr;
+    }
+    return file != nullptr ? dynamic_cast<const TagLib::Ogg::XiphComment*>(file->tag()) : nullptr;
+}
+
+TagLib::String Artists(const TagLib::FileRef& file) {
+    const TagLib::Ogg::XiphComment* comment = VorbisComment(file.file());
     if (comment == nullptr) {
-        return tag.artist();
+        return file.tag()->artist();
     }
     const TagLib::Ogg::FieldListMap& fields = comment->fieldListMap();
     const auto found = fields.find("ARTIST");
@@ -76,7 +77,7 @@ std::optional<TagReader::Tags> TagReader::Read(const std::filesystem::path& path
     Tags tags;
     if (const TagLib::Tag* tag = file.tag()) {
         tags.title = Bounded(tag->title());
-        tags.artist = Bounded(Artists(*tag));
+        tags.artist = Bounded(Artists(file));
     }
     if (const TagLib::AudioProperties* audio = file.audioProperties()) {
         tags.lengthMs = audio->lengthInMilliseconds();

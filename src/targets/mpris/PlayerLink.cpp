@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "automation/HandheldText.h"
 #include "targets/mpris/ErrorRef.h"
 #include "targets/mpris/MessageRef.h"
 
@@ -31,7 +32,7 @@ int ReadTextVariant(sd_bus_message* m, const char* contents, std::optional<std::
             r = sd_bus_message_read(m, "s", &s);
         }
         if (r >= 0) {
-            *text = s;
+            *text = automation::Utf8Prefix(s, PlayerLink::kMaxTextBytes);
         }
         return r < 0 ? r : sd_bus_message_exit_container(m);
     }
@@ -42,7 +43,7 @@ int ReadTextVariant(sd_bus_message* m, const char* contents, std::optional<std::
         }
         const char* s = nullptr;
         if (r >= 0 && sd_bus_message_read(m, "s", &s) > 0) {
-            *text = s;
+            *text = automation::Utf8Prefix(s, PlayerLink::kMaxTextBytes);
         }
         while (r >= 0 && sd_bus_message_skip(m, "s") > 0) {
         }

@@ -2,6 +2,7 @@
 
 #include <systemd/sd-bus.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ public:
     static constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
     // The most playlists and queue entries taken from a player.
     static constexpr std::uint32_t kMaxPlaylists = 1000;
+    // A title or artist is kept up to this many bytes, whatever was sent.
+    static constexpr std::size_t kMaxTextBytes = 4096;
 
     struct TrackInfo {
         std::optional<std::string> title;
