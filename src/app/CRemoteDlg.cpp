@@ -5,6 +5,7 @@
 #include "app/CAboutDlg.h"
 #include "itunes/CITunesPage.h"
 #include "link/CListenSocket.h"
+#include "link/DefaultSerialPort.h"
 #include "link/SerialPort.h"
 #include "mediaplayer/CMediaPlayerPage.h"
 #include "pages/CControlPage.h"
@@ -83,8 +84,8 @@ bool CRemoteDlg::OnInitDialog() {
     }
     // m_hIcon: the host gives every top-level window the application icon.
 
-    SetDlgItemText(IDC_COMPORT,
-                   m_settings.GetProfileString(SettingsStore::kOptions, "ComPort", "COM5"));
+    SetDlgItemText(IDC_COMPORT, m_settings.GetProfileString(SettingsStore::kOptions, "ComPort",
+                                                            DefaultSerialPort(m_strDeviceFolder)));
     SetDlgItemText(IDC_IPPORT,
                    m_settings.GetProfileString(SettingsStore::kOptions, "IPPort", "6363"));
     // A stored value outside 0..1 (4294967295 for -1 among them) selects

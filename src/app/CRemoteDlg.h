@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FrameQueue.h"
@@ -75,6 +76,7 @@ public:
     void RestoreHotSync();
 
     bool IgnoreDisconnect() const override { return m_bIgnoreDisconnect; }
+    bool LinkIsOpen() const override { return LinkOpen(); }
     // Serve both the pages and the network link.
     ui::Dialog& MainWindow() override { return *this; }
     SettingsStore& Settings() override { return m_settings; }
@@ -108,6 +110,9 @@ protected:
     // built for that index, before the window is created (tests put
     // recording pages here).
     void ReplacePage(int index, std::unique_ptr<CControlPage> page);
+    // Where the default serial port is looked for, before the window is
+    // created.
+    void SetDeviceFolder(std::string folder) { m_strDeviceFolder = std::move(folder); }
 
     CListenSocket* ListenSocket() const { return m_pListen.get(); }
     int SerialHandle() const { return m_hSerial; }
@@ -159,6 +164,8 @@ private:
     // Every link error box goes through here: the close sequence shows one
     // at most.
     void ShowLinkError(const std::string& text);
+    // What a network error box names: the port listened on.
+    std::string NetSubject() const;
     // Runs a call into a page; a failure that escapes it is shown in an
     // error box, and the caller goes on.
     void ShowingFailure(const std::function<void()>& call);
@@ -169,6 +176,9 @@ private:
     bool m_bIgnoreDisconnect = false;
     int m_hIcon;
     int m_hSerial = -1;
+    // The device the serial link opened, for its error boxes.
+    std::string m_strSerialPath;
+    std::string m_strDeviceFolder = "/dev";
     std::unique_ptr<LinkOutput> m_pSerialOut;
     std::optional<ui::EventLoop::WatchId> m_serialWatch;
     bool m_bSerialReading = false;

@@ -33,20 +33,23 @@ void CRemoteDlg::OnConnect() {
     CWaitDlg wait(this);
     wait.SetText(LoadString(IDS_WAIT_CONNECTING));
 
+    std::string failure;
     if (GetLinkKind() != 0) {
         // The port text must name a port from 1 to 65535: white space around
         // the digits and a leading '+' are allowed, nothing else (see
         // ParseNetPort). A text that names no usable port is refused with
         // message 9005, as a port that cannot be opened is, instead of
         // listening on whatever port the digits wrap to, or on a random one.
-        if (const auto port = ParseNetPort(GetDlgItemText(IDC_IPPORT))) {
-            m_pListen = OpenNetworkLink(*this, *port);
+        const std::string text = GetDlgItemText(IDC_IPPORT);
+        if (const auto port = ParseNetPort(text)) {
+            m_pListen = OpenNetworkLink(*this, *port, failure);
         } else {
-            MessageBox(LoadString(IDS_ERR_OPENIP));
+            failure = NotAPortText(text);
         }
     } else {
         SuspendHotSync();
-        m_hSerial = OpenSerialPort(GetDlgItemText(IDC_COMPORT), m_desktop.GetHost(), this);
+        m_strSerialPath = SerialDevicePath(GetDlgItemText(IDC_COMPORT));
+        m_hSerial = OpenSerialPort(GetDlgItemText(IDC_COMPORT), failure);
         if (m_hSerial != kInvalidSerial) {
             OpenSerialOutput();
         } else {
@@ -58,7 +61,7 @@ void CRemoteDlg::OnConnect() {
 
     if (LinkOpen()) {
         ShowLinkState(m_pListen ? "listening on port " + std::to_string(m_pListen->LocalPort())
-                                : SerialDevicePath(GetDlgItemText(IDC_COMPORT)) + " open");
+                                : m_strSerialPath + " open");
         for (int id : {IDC_LINKKIND, IDC_COMPORT, IDC_IPPORT, IDC_CONNECT}) {
             EnableDlgItem(id, false);
         }
@@ -69,7 +72,11 @@ void CRemoteDlg::OnConnect() {
         m_bInPoll = false;
         SetTimer(kPollTimer, kPollPeriodMs);
     }
+    // The popup goes first: a box under it would leave the user waiting.
     wait.DestroyWindow();
+    if (!failure.empty()) {
+        MessageBox(failure);
+    }
 }
 
 // ---- what comes from the handheld ------------------------------------------
@@ -112,7 +119,7 @@ void CRemoteDlg::OnNetByte(std::uint8_t byte) {
         // Safe from inside the connection's own receive handler: it is
         // destroyed once that has returned.
         m_pListen->CloseClient();
-        OnHandheldLeft();
+        ShowLinkState("handheld left");
     }
     if (CControlPage* page = GetCurrentPage()) {
         ShowingFailure([page, byte] { page->OnLinkByte(byte); });
@@ -125,6 +132,11 @@ void CRemoteDlg::OnHandheldArrived(std::uint32_t address) {
 
 void CRemoteDlg::OnHandheldLeft() {
     ShowLinkState("handheld left");
+    // Gone without 'X': the page does what 'X' makes it do, so that a
+    // minimised window comes back rather than the program seeming gone.
+    if (CControlPage* page = GetCurrentPage()) {
+        ShowingFailure([page] { page->OnHandheldGone(); });
+    }
 }
 
 void CRemoteDlg::ShowLinkState(const std::string& state) {
@@ -134,11 +146,15 @@ void CRemoteDlg::ShowLinkState(const std::string& state) {
 }
 
 void CRemoteDlg::ReportNetReadError(int errorCode) {
-    ShowLinkError(FormatError(IDS_ERR_READNET, errorCode));
+    ShowLinkError(FormatError(IDS_ERR_READNET, errorCode, NetSubject()));
 }
 
 void CRemoteDlg::ReportNetWriteError(int errorCode) {
-    ShowLinkError(FormatError(IDS_ERR_WRITENET, errorCode));
+    ShowLinkError(FormatError(IDS_ERR_WRITENET, errorCode, NetSubject()));
+}
+
+std::string CRemoteDlg::NetSubject() const {
+    return m_pListen ? std::to_string(m_pListen->LocalPort()) : GetDlgItemText(IDC_IPPORT);
 }
 
 void CRemoteDlg::ShowingFailure(const std::function<void()>& call) {
@@ -189,7 +205,7 @@ bool CRemoteDlg::PutLink(const std::uint8_t* bytes, std::size_t count, bool more
         }
     } else if (CLinkSocket* client = m_pListen ? m_pListen->Client() : nullptr) {
         if (!client->Write(bytes, count, more)) {
-            ShowLinkError(FormatError(IDS_ERR_WRITENET, client->LastError()));
+            ShowLinkError(FormatError(IDS_ERR_WRITENET, client->LastError(), NetSubject()));
             return false;
         }
     }

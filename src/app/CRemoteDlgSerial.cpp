@@ -130,5 +130,5 @@ void CRemoteDlg::ShowSerialError(int stringId, int error) {
     }
     m_nSerialError = error;
     m_nSerialSentAtError = sent;
-    ShowLinkError(FormatError(stringId, error));
+    ShowLinkError(FormatError(stringId, error, m_strSerialPath));
 }

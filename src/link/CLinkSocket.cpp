@@ -13,6 +13,22 @@
 #include "link/SocketReaper.h"
 #include "ui/Desktop.h"
 
+namespace {
+
+// How a handheld that vanished shows on its socket: reset by a program that
+// was killed, by a phone that lost its network, or silent until the
+// keep-alive gives up. Each is a leave, as the end of the stream is.
+bool IsReset(int error) {
+    return error == ECONNRESET || error == EPIPE || error == ENOTCONN || error == ETIMEDOUT;
+}
+
+// A handheld that is gone without a word is found within about a minute.
+constexpr int kKeepIdleS = 30;
+constexpr int kKeepIntervalS = 10;
+constexpr int kKeepProbes = 3;
+
+}  // namespace
+
 CLinkSocket::CLinkSocket(INetLinkOwner* pOwner)
     : CLinkSocket(pOwner, std::make_shared<SocketReaper>()) {}
 
@@ -39,6 +55,10 @@ void CLinkSocket::Attach(int fd) {
     // back for the handheld's acknowledgement of the one before.
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepIdleS, sizeof kKeepIdleS);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepIntervalS, sizeof kKeepIntervalS);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &kKeepProbes, sizeof kKeepProbes);
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
     if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
@@ -105,10 +125,10 @@ void CLinkSocket::OnReceive() {
             if (n > 0) {
                 m_pIn->Filled(static_cast<std::size_t>(n));
                 byte = m_pIn->Take();
-            } else if (n == 0) {
-                // Closed by the handheld without 'X': the connection goes at
-                // once and quietly. Nothing more is written to it, and the
-                // page is not told (no 'X' came).
+            } else if (n == 0 || IsReset(errno)) {
+                // Closed or reset by the handheld without 'X': the
+                // connection goes at once and quietly, and nothing more is
+                // written to it.
                 Close();
                 m_pOwner->OnHandheldLeft();
                 return;
@@ -152,6 +172,12 @@ bool CLinkSocket::EndOutput(int error) {
         return true;
     }
     m_lastError = error;
+    if (error != ETIMEDOUT && IsReset(error)) {
+        // Reset by the handheld: a leave, not a failure of the program.
+        Close();
+        m_pOwner->OnHandheldLeft();
+        return true;
+    }
     if (error == ETIMEDOUT) {
         // Not reading: closed, not kept open, and the handheld has gone as
         // far as the link can tell.

@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "link/INetLinkOwner.h"
 #include "link/SocketReaper.h"
 #include "ui/Desktop.h"
@@ -26,6 +28,7 @@ CListenSocket::~CListenSocket() {
 bool CListenSocket::Create(std::uint16_t port) {
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_fd < 0) {
+        m_lastError = errno;
         return false;
     }
     // Lets a restarted program listen again at once; a port that another
@@ -37,6 +40,7 @@ bool CListenSocket::Create(std::uint16_t port) {
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     address.sin_port = htons(port);
     if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        m_lastError = errno;
         ::close(m_fd);
         m_fd = -1;
         return false;
@@ -46,6 +50,7 @@ bool CListenSocket::Create(std::uint16_t port) {
 
 bool CListenSocket::Listen(int backlog) {
     if (m_fd < 0 || ::listen(m_fd, backlog) != 0) {
+        m_lastError = m_fd < 0 ? EBADF : errno;
         return false;
     }
     if (!m_acceptWatch) {

@@ -39,6 +39,8 @@ public:
         return m_pClient && m_pClient->IsOpen() ? m_pClient.get() : nullptr;
     }
     std::uint16_t LocalPort() const;
+    // errno of the Create or Listen that failed.
+    int LastError() const { return m_lastError; }
     PeerPolicy& Peers() { return m_peers; }
 
 private:
@@ -49,6 +51,7 @@ private:
     std::shared_ptr<SocketReaper> m_reaper;
     PeerPolicy m_peers;
     int m_fd = -1;
+    int m_lastError = 0;
     std::optional<ui::EventLoop::WatchId> m_acceptWatch;
     bool m_bQuestionOpen = false;
     std::uint64_t m_nAccepted = 0;

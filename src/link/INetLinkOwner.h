@@ -24,9 +24,10 @@ public:
     // Output that waited failed with errorCode (errno) once no write was
     // being made: shows message 9010.
     virtual void ReportNetWriteError(int errorCode) = 0;
-    // The link's own events, for showing its state: a connection accepted and
-    // admitted (address in host byte order), and the current connection gone
-    // ('X', end of stream, a receive error, closed for not reading).
+    // The link's own events: a connection accepted and admitted (address in
+    // host byte order), and the current connection gone without 'X' (the end
+    // of the stream, a reset, closed for not reading). 'X' and a receive
+    // error come as the byte 'X' instead.
     virtual void OnHandheldArrived(std::uint32_t /*address*/) {}
     virtual void OnHandheldLeft() {}
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "link/ErrorText.h"
 #include "link/INetLinkOwner.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -39,13 +40,27 @@ std::optional<std::uint16_t> ParseNetPort(const std::string& text) {
     return static_cast<std::uint16_t>(value);
 }
 
-std::unique_ptr<CListenSocket> OpenNetworkLink(INetLinkOwner& owner, std::uint16_t port) {
+std::unique_ptr<CListenSocket> OpenNetworkLink(INetLinkOwner& owner, std::uint16_t port,
+                                               std::string& failure) {
     auto listen = std::make_unique<CListenSocket>(&owner);
     if (listen->Create(port) && listen->Listen(5)) {
         return listen;
     }
-    listen.reset();
-    owner.LinkDesktop().GetHost().MessageBox(&owner.MainWindow(),
-                                             resources::LoadString(resources::IDS_ERR_OPENIP));
+    failure = resources::LoadString(resources::IDS_ERR_OPENIP) + "\n" +
+              ErrorLine(std::to_string(port), listen->LastError());
     return nullptr;
+}
+
+std::unique_ptr<CListenSocket> OpenNetworkLink(INetLinkOwner& owner, std::uint16_t port) {
+    std::string failure;
+    auto listen = OpenNetworkLink(owner, port, failure);
+    if (!listen) {
+        owner.LinkDesktop().GetHost().MessageBox(&owner.MainWindow(), failure);
+    }
+    return listen;
+}
+
+std::string NotAPortText(const std::string& text) {
+    return resources::LoadString(resources::IDS_ERR_OPENIP) + "\n" + text +
+           ": not a port from 1 to 65535";
 }

@@ -17,5 +17,11 @@ class INetLinkOwner;
 std::optional<std::uint16_t> ParseNetPort(const std::string& text);
 
 // Creates the listening socket on port and puts it into the listening
-// state (backlog 5). On failure shows message 9005 and returns null.
+// state (backlog 5). On failure returns null with message 9005 and a line
+// on the port and why in failure.
+std::unique_ptr<CListenSocket> OpenNetworkLink(INetLinkOwner& owner, std::uint16_t port,
+                                               std::string& failure);
+// The same, the failure shown in a box owned by the owner's main window.
 std::unique_ptr<CListenSocket> OpenNetworkLink(INetLinkOwner& owner, std::uint16_t port);
+// Message 9005 for a port text that names no port.
+std::string NotAPortText(const std::string& text);

@@ -41,9 +41,18 @@ std::string SerialDevicePath(const std::string& portText) {
 }
 
 int OpenSerialPort(const std::string& portText, ui::Host& host, ui::Window* owner) {
+    std::string failure;
+    const int fd = OpenSerialPort(portText, failure);
+    if (fd == kInvalidSerial) {
+        host.MessageBox(owner, failure);
+    }
+    return fd;
+}
+
+int OpenSerialPort(const std::string& portText, std::string& failure) {
     const std::string path = SerialDevicePath(portText);
     const auto refuse = [&](int error) {
-        host.MessageBox(owner, FormatError(resources::IDS_ERR_OPENSERIAL, error));
+        failure = FormatError(resources::IDS_ERR_OPENSERIAL, error, path);
         return kInvalidSerial;
     };
     // Only a terminal is a serial port: a file or another kind of device
@@ -74,7 +83,7 @@ int OpenSerialPort(const std::string& portText, ui::Host& host, ui::Window* owne
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
         ::close(fd);
-        host.MessageBox(owner, resources::LoadString(resources::IDS_ERR_CONFIGSERIAL));
+        failure = resources::LoadString(resources::IDS_ERR_CONFIGSERIAL);
         return kInvalidSerial;
     }
 

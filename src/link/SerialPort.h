@@ -40,8 +40,10 @@ std::string SerialDevicePath(const std::string& portText);
 // the line discipline raw so that every byte passes unchanged, CTS/RTS flow
 // control on, speed and framing left as they are. Only a terminal device
 // is opened; anything else is refused with ENOTTY before anything is
-// written to it. On failure shows message 9004 (with errno) or 9006
-// through host and returns kInvalidSerial.
+// written to it. On failure returns kInvalidSerial with the message in
+// failure: 9004 with errno and a line on the device, or 9006.
+int OpenSerialPort(const std::string& portText, std::string& failure);
+// The same, the failure shown through host.
 int OpenSerialPort(const std::string& portText, ui::Host& host, ui::Window* owner);
 
 // One byte at most, never waiting.

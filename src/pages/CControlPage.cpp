@@ -38,6 +38,11 @@ void CControlPage::OnLinkByte(std::uint8_t byte) {
     }
 }
 
+void CControlPage::OnHandheldGone() {
+    OnLinkByte(wire::kLeave);
+    m_nLinkState = away;
+}
+
 void CControlPage::RefreshStatus() {
     std::uint32_t word = 0;
     std::string text;
@@ -113,12 +118,18 @@ void CControlPage::SaveKeyMap() {
         std::vector<std::uint8_t>(m_keyMap.begin(), m_keyMap.end()));
 }
 
+// A stray Enter or Escape must not end the remote in the middle of a talk:
+// while a link is open, only Exit and the window's close do.
 void CControlPage::OnOK() {
-    m_pOwner->MainWindow().PostMessage(ui::WM_COMMAND, ui::IDOK, 0);
+    if (!m_pOwner->LinkIsOpen()) {
+        m_pOwner->MainWindow().PostMessage(ui::WM_COMMAND, ui::IDOK, 0);
+    }
 }
 
 void CControlPage::OnCancel() {
-    m_pOwner->MainWindow().PostMessage(ui::WM_COMMAND, ui::IDCANCEL, 0);
+    if (!m_pOwner->LinkIsOpen()) {
+        m_pOwner->MainWindow().PostMessage(ui::WM_COMMAND, ui::IDCANCEL, 0);
+    }
 }
 
 void CControlPage::AddAction(std::uint8_t code, int nameId) {

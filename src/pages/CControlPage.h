@@ -21,6 +21,9 @@ public:
     CControlPage(int templateId, IPageOwner* owner, ui::Window* parent);
 
     virtual void OnLinkByte(std::uint8_t byte);
+    // The handheld went without 'X' (its connection ended or was reset):
+    // what 'X' does, and the handheld is away.
+    void OnHandheldGone();
     virtual void RefreshStatus();
     virtual void SendFullState();
     virtual void SendNotesText(const std::string& text);

@@ -29,6 +29,8 @@ public:
     virtual void EndFrames() {}
 
     virtual bool IgnoreDisconnect() const = 0;
+    // A link to the handheld is open (a port or a listening socket).
+    virtual bool LinkIsOpen() const { return false; }
     virtual ui::Dialog& MainWindow() = 0;
     virtual SettingsStore& Settings() = 0;
     virtual automation::ObjectRegistry& Automation() = 0;

@@ -23,9 +23,10 @@ constexpr ControlTemplate kAbout[] = {
 // Main window
 constexpr ControlTemplate kRemote[] = {
     {IDC_LINKKIND, K::ComboBox, "", 7, 7, 53, 40, TS | cs::VScroll},
-    {IDC_COMPORT, K::Edit, "", 63, 7, 28, 13, TS | cs::AutoHScroll | cs::Border},
-    {IDC_IPPORT, K::Edit, "", 63, 7, 28, 13, TS | cs::AutoHScroll | cs::Border},
-    {IDC_CONNECT, K::DefPushButton, "Connect", 95, 7, 50, 14, TS},
+    // Wide enough for a device path such as /dev/ttyUSB0.
+    {IDC_COMPORT, K::Edit, "", 63, 7, 56, 13, TS | cs::AutoHScroll | cs::Border},
+    {IDC_IPPORT, K::Edit, "", 63, 7, 56, 13, TS | cs::AutoHScroll | cs::Border},
+    {IDC_CONNECT, K::DefPushButton, "Connect", 123, 7, 50, 14, TS},
     {IDOK, K::PushButton, "Exit", 179, 7, 50, 14, TS},
     {IDC_TAB, K::TabControl, "", 7, 22, 222, 111, TS},
 };

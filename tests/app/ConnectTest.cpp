@@ -58,7 +58,14 @@ struct OpenFailure {
     int kind;
     // Sets the failure up and gives the port text.
     std::function<std::string(ConnectTest&)> portText;
+    // The system's message, and on a second line why, after what failed
+    // (the device or the port text).
     std::string message;
+    std::string reason;
+    std::string Expected(const std::string& text) const {
+        const std::string subject = kind == 0 && text.front() != '/' ? "/dev/" + text : text;
+        return message + "\n" + subject + ": " + reason;
+    }
     friend void PrintTo(const OpenFailure& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -68,9 +75,15 @@ TEST_P(OpenFailureTest, ShowsItsMessageAndLeavesThePanelOpen) {
     const OpenFailure& c = GetParam();
     Show(2);
     TakeJournal();
-    Connect(c.kind, c.portText(*this));
+    const std::string text = c.portText(*this);
+    std::vector<std::string> popupsAtBox{"box not shown"};
+    duringBox = [&] { popupsAtBox = WaitPopupTexts(*dlg); };
+    Connect(c.kind, text);
+    duringBox = nullptr;
 
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{c.message});
+    const std::string message = c.Expected(text);
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{message});
+    EXPECT_TRUE(popupsAtBox.empty()) << "the box stood under the popup";
     EXPECT_FALSE(LinkOpen());
     EXPECT_EQ(PanelEnabled(), kPanelEnabled);
     EXPECT_TRUE(host.disabledControls.empty());
@@ -78,7 +91,7 @@ TEST_P(OpenFailureTest, ShowsItsMessageAndLeavesThePanelOpen) {
     EXPECT_EQ(painted, std::vector<std::string>{"Wait... Connecting."});
     EXPECT_TRUE(WaitPopupTexts(*dlg).empty()) << "the popup is gone";
     loop.Advance(500);
-    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"box " + c.message})
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"box " + message})
         << "no full state and no polls without a link";
 
     // The user corrects the port and tries again.
@@ -99,11 +112,16 @@ auto PortText(const char* text) {
 }
 
 const std::string kOpenIp = "Error opening IP port";
+const std::string kNotAPort = "not a port from 1 to 65535";
+
+std::string OpenSerial(int error) {
+    return "Error opening serial port: " + std::to_string(error);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Ports, OpenFailureTest,
     ::testing::Values(OpenFailure{"MissingSerialDevice", 0, PortText("deskwand-no-such-device"),
-                                  "Error opening serial port: " + std::to_string(ENOENT)},
+                                  OpenSerial(ENOENT), "No such file or directory"},
                       OpenFailure{"SerialDeviceHeldByAnotherProgram", 0,
                                   [](ConnectTest& t) {
                                       ui::RecordingHost other;
@@ -111,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           OpenSerialPort(t.pty.SlavePath(), other, nullptr));
                                       return t.pty.SlavePath();
                                   },
-                                  "Error opening serial port: " + std::to_string(EBUSY)},
+                                  OpenSerial(EBUSY), "Device or resource busy"},
                       // Only a terminal is a serial port.
                       OpenFailure{"SerialPortIsARegularFile", 0,
                                   [](ConnectTest& t) {
@@ -119,25 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
                                       std::ofstream(file) << "text";
                                       return file.string();
                                   },
-                                  "Error opening serial port: " + std::to_string(ENOTTY)},
-                      OpenFailure{"SerialPortIsDevNull", 0, PortText("null"),
-                                  "Error opening serial port: " + std::to_string(ENOTTY)},
+                                  OpenSerial(ENOTTY), "Inappropriate ioctl for device"},
+                      OpenFailure{"SerialPortIsDevNull", 0, PortText("null"), OpenSerial(ENOTTY),
+                                  "Inappropriate ioctl for device"},
                       OpenFailure{"NetPortInUse", 1,
                                   [](ConnectTest& t) {
                                       t.foreign = std::make_unique<fixtures::ForeignListener>();
                                       return std::to_string(t.foreign->Port());
                                   },
-                                  kOpenIp},
+                                  kOpenIp, "Address already in use"},
                       // Port texts that name no usable port are refused, not wrapped into
                       // 16 bits or read as 0 (which would listen on a random port).
-                      OpenFailure{"EmptyPortText", 1, PortText(""), kOpenIp},
-                      OpenFailure{"NoDigits", 1, PortText("abc"), kOpenIp},
-                      OpenFailure{"PortZero", 1, PortText("0"), kOpenIp},
-                      OpenFailure{"Negative", 1, PortText("-6363"), kOpenIp},
-                      OpenFailure{"AboveTheRange", 1, PortText("65536"), kOpenIp},
-                      OpenFailure{"WouldWrapTo4464", 1, PortText("70000"), kOpenIp},
-                      OpenFailure{"TrailingLetters", 1, PortText("6363x"), kOpenIp},
-                      OpenFailure{"SpaceBetweenDigits", 1, PortText("63 63"), kOpenIp}),
+                      OpenFailure{"EmptyPortText", 1, PortText(""), kOpenIp, kNotAPort},
+                      OpenFailure{"NoDigits", 1, PortText("abc"), kOpenIp, kNotAPort},
+                      OpenFailure{"PortZero", 1, PortText("0"), kOpenIp, kNotAPort},
+                      OpenFailure{"Negative", 1, PortText("-6363"), kOpenIp, kNotAPort},
+                      OpenFailure{"AboveTheRange", 1, PortText("65536"), kOpenIp, kNotAPort},
+                      OpenFailure{"WouldWrapTo4464", 1, PortText("70000"), kOpenIp, kNotAPort},
+                      OpenFailure{"TrailingLetters", 1, PortText("6363x"), kOpenIp, kNotAPort},
+                      OpenFailure{"SpaceBetweenDigits", 1, PortText("63 63"), kOpenIp, kNotAPort}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectTest, AFileNamedAsSerialPortIsNeverWrittenTo) {
@@ -154,7 +172,8 @@ TEST_F(ConnectTest, AFileNamedAsSerialPortIsNeverWrittenTo) {
     loop.Advance(500);
     EXPECT_FALSE(LinkOpen());
     EXPECT_EQ(TakeJournal(),
-              std::vector<std::string>{"box Error opening serial port: " + std::to_string(ENOTTY)});
+              std::vector<std::string>{"box Error opening serial port: " + std::to_string(ENOTTY) +
+                                       "\n" + file.string() + ": Inappropriate ioctl for device"});
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
 }

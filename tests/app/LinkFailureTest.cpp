@@ -1,9 +1,11 @@
 // One failure, one message: a handheld that closes its connection without
-// "X" goes quietly (no box, nothing more written to it, the page not told),
+// "X" goes quietly (no box, nothing more written to it, the page told as
+// for "X"),
 // and the next one is served; a serial port whose other side has gone shows
 // one box, and the close sequence none more.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ostream>
 
@@ -34,10 +36,10 @@ TEST_F(LinkTest, AHandheldThatClosesWithoutXWhileFramesAreDueGoesQuietly) {
     }
     EXPECT_EQ(Client(), nullptr) << "released at once";
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(Page(2).GetLinkState(), linkState) << "no 'X' came: the page is not told";
-    for (const std::string& entry : TakeJournal()) {
-        EXPECT_NE(entry, "iTunes byte 58");
-    }
+    EXPECT_NE(linkState, CControlPage::away);
+    EXPECT_EQ(Page(2).GetLinkState(), CControlPage::away) << "a leave: the page is told";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "iTunes byte 58"), 1);
+    TakeJournal();
 
     auto next = Handheld();
     EXPECT_EQ(AskFullState(*next), RecordingFullState(2));
@@ -69,8 +71,8 @@ TEST_P(SerialGoneTest, OneBoxAndTheCloseSequenceShowsNoneMore) {
     }
     EXPECT_EQ(host.messageBoxes,
               std::vector<std::string>{"Error (" + std::to_string(EIO) + ") " + GetParam().box +
-                                       " on serial port, "
-                                       "process aborted"});
+                                       " on serial port, process aborted\n" + pty.SlavePath() +
+                                       ": Input/output error"});
     // Exit: the pages' closing frames fail the same way, silently.
     Page(2).onClose = [&] {
         dlg->SendStatusWord(0);

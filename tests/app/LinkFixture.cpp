@@ -98,7 +98,11 @@ RecordingRemoteDlg& LinkTest::OpenWithPages(std::initializer_list<int> active) {
         StoreInt("ActiveApp" + std::to_string(index), 1);
     }
     dlg = std::make_unique<RecordingRemoteDlg>(desktop, store, hotSyncStore, registry);
+    dlg->SetDeviceFolder(devices.Path().string());
     for (int i = 0; i < CRemoteDlg::kPageCount; ++i) {
+        if (i == realPage) {
+            continue;
+        }
         dlg->ReplacePage(i, std::make_unique<RecordingPage>(i, dlg.get(), dlg.get(), journal));
     }
     EXPECT_TRUE(dlg->Create());

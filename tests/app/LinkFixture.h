@@ -77,4 +77,7 @@ public:
     std::function<void()> duringBox;
     PseudoTerminal pty;
     std::uint16_t port = 0;
+    // The page index that OpenWithPages leaves as the program built it, not
+    // a recording page (-1: none); Page() must not be asked for it.
+    int realPage = -1;
 };

@@ -66,14 +66,12 @@ TEST_F(NetLinkTest, ANewerConnectionReplacesTheOldOneWithoutThePageBeingTold) {
     EXPECT_EQ(PageBytes(), "AB");
 }
 
-TEST_F(NetLinkTest, AReceiveErrorIsShownAndThenCountsAsX) {
+TEST_F(NetLinkTest, AResetIsALeaveThePageIsToldOfWithoutABox) {
     auto handheld = Handheld();
     handheld->Reset();
     ASSERT_TRUE(PageGets(1));
-    EXPECT_EQ(TakeJournal(),
-              (std::vector<std::string>{"box Error (" + std::to_string(ECONNRESET) +
-                                            ") reading on network port, process aborted",
-                                        "iTunes byte 58"}));
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"iTunes byte 58"}));
+    EXPECT_EQ(Page(2).GetLinkState(), CControlPage::away);
     EXPECT_EQ(Client(), nullptr);
     auto again = Handheld();
     EXPECT_NE(Client(), nullptr);
@@ -110,27 +108,20 @@ TEST_F(NetLinkTest, WritingWithoutAHandheldSendsNothingAndSucceeds) {
     EXPECT_TRUE(host.messageBoxes.empty());
 }
 
-TEST_F(NetLinkTest, ASendErrorIsShownOnceAndTheConnectionThenSendsNothing) {
+TEST_F(NetLinkTest, AResetFoundBySendingIsALeaveWithoutABox) {
     auto handheld = Handheld();
-    const CLinkSocket* link = Client();
     handheld->Reset();
     // The first frames may still be taken by the system; a later one finds
-    // the connection gone.
-    for (int i = 0; i < 100 && host.messageBoxes.empty(); ++i) {
+    // the connection gone, unless the read finds it first.
+    for (int i = 0; i < 100 && Client() != nullptr; ++i) {
         dlg->SendStatusText("Ready");
         ::usleep(1000);
     }
-    ASSERT_EQ(host.messageBoxes.size(), 1u);
-    const std::string message = host.messageBoxes[0];
-    EXPECT_TRUE(message == "Error (" + std::to_string(EPIPE) +
-                               ") writing on network port, process aborted" ||
-                message == "Error (" + std::to_string(ECONNRESET) +
-                               ") writing on network port, process aborted")
-        << message;
+    EXPECT_EQ(Client(), nullptr);
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"iTunes byte 58"}));
     dlg->SendStatusText("Ready");
-    dlg->SendStatusWord(1);
-    EXPECT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(Client(), link) << "the connection stays until it is replaced";
+    EXPECT_TRUE(host.messageBoxes.empty());
 }
 
 // The title tells whether a handheld is there, whichever way it went.

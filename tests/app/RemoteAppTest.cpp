@@ -183,7 +183,8 @@ TEST_F(StartWithOptionsTest, SerialDeviceThatIsMissingFailsAsConnectWould) {
     Run({"--serial", device}, [&](ui::Dialog& main) { locked = PanelLocked(main); });
     EXPECT_FALSE(locked);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0], "Error opening serial port: 2");
+    EXPECT_EQ(host.messageBoxes[0],
+              "Error opening serial port: 2\n" + device + ": No such file or directory");
     EXPECT_EQ(store.GetProfileInt("Options", "IPSerial", 99), 0u);
     EXPECT_EQ(store.GetProfileString("Options", "ComPort", ""), device);
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <ostream>
 
@@ -28,6 +29,16 @@ const std::vector<std::string> kAllTabs{"Setup", "PowerPoint", "WMP", "iTunes"};
 
 }  // namespace
 
+TEST_F(ShellTest, TheDefaultSerialPortIsADeviceHereAndAStoredChoiceWins) {
+    std::ofstream(devices.File("ttyACM0")).put('\n');
+    Create();
+    EXPECT_EQ(dlg->GetDlgItemText(IDC_COMPORT), devices.File("ttyACM0").string());
+    dlg->DestroyWindow();
+    store.WriteProfileString("Options", "ComPort", "ttyS3");
+    Create();
+    EXPECT_EQ(dlg->GetDlgItemText(IDC_COMPORT), "ttyS3");
+}
+
 TEST_F(ShellTest, EmptyStoreOpensOnSerialLinkWithOnlySetup) {
     Create();
     // Nothing active: the Setup page posts only its ignore-disconnect choice.
@@ -35,7 +46,7 @@ TEST_F(ShellTest, EmptyStoreOpensOnSerialLinkWithOnlySetup) {
     loop.DeliverPosted();
 
     EXPECT_EQ(dlg->Item<ui::ComboBox>(IDC_LINKKIND)->GetCurSel(), 0);
-    EXPECT_EQ(dlg->GetDlgItemText(IDC_COMPORT), "COM5");
+    EXPECT_EQ(dlg->GetDlgItemText(IDC_COMPORT), (devices.Path() / "ttyS0").string());
     EXPECT_EQ(dlg->GetDlgItemText(IDC_IPPORT), "6363");
     EXPECT_TRUE(dlg->GetDlgItem(IDC_COMPORT)->IsWindowVisible());
     EXPECT_FALSE(dlg->GetDlgItem(IDC_IPPORT)->IsWindowVisible());

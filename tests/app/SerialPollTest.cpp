@@ -124,9 +124,11 @@ TEST_F(SerialPollTest, BytesGoToThePageShownWhenTheyAreRead) {
 TEST_F(SerialPollTest, AReadErrorIsShownOnceAndStopsThePolling) {
     pty.Hangup();
     loop.Advance(500);
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error (" + std::to_string(EIO) +
-                                                          ") reading on serial port, process "
-                                                          "aborted"});
+    EXPECT_EQ(host.messageBoxes,
+              std::vector<std::string>{"Error (" + std::to_string(EIO) +
+                                       ") reading on serial port, process "
+                                       "aborted\n" +
+                                       pty.SlavePath() + ": Input/output error"});
     EXPECT_FALSE(loop.IsTimerSet(*dlg, CRemoteDlg::kPollTimer));
     // The port stays open and the panel locked; only closing is left.
     EXPECT_GE(dlg->SerialHandle(), 0);
@@ -136,9 +138,11 @@ TEST_F(SerialPollTest, AReadErrorIsShownOnceAndStopsThePolling) {
 TEST_F(SerialPollTest, AWriteErrorShows9009OnceForTheFramesOneWrite) {
     pty.Hangup();
     dlg->SendStatusWord(5);
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error (" + std::to_string(EIO) +
-                                                          ") writing on serial port, process "
-                                                          "aborted"});
+    EXPECT_EQ(host.messageBoxes,
+              std::vector<std::string>{"Error (" + std::to_string(EIO) +
+                                       ") writing on serial port, process "
+                                       "aborted\n" +
+                                       pty.SlavePath() + ": Input/output error"});
     // The header waits for its payload, and both go in one write: that
     // write, made with the payload, is the one that fails.
     EXPECT_EQ(dlg->writes.size(), 2u);

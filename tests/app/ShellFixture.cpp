@@ -69,6 +69,7 @@ void ShellHost::FlushPaint() {
 
 RecordingRemoteDlg& ShellTest::Create() {
     dlg = std::make_unique<RecordingRemoteDlg>(desktop, store, hotSyncStore, registry);
+    dlg->SetDeviceFolder(devices.Path().string());
     EXPECT_TRUE(dlg->Create());
     return *dlg;
 }

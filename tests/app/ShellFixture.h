@@ -10,6 +10,7 @@
 
 #include "app/CRemoteDlg.h"
 #include "automation/ObjectRegistry.h"
+#include "support/TempFolder.h"
 #include "ui/Desktop.h"
 #include "ui/ManualEventLoop.h"
 #include "ui/MemorySettingsStore.h"
@@ -28,6 +29,7 @@ public:
     using CRemoteDlg::ReplacePage;
     using CRemoteDlg::SerialHandle;
     using CRemoteDlg::SerialWaitingBytes;
+    using CRemoteDlg::SetDeviceFolder;
 
     // WriteLink as the frame senders call it.
     bool Write(const Bytes& bytes) { return WriteLink(bytes.data(), bytes.size()); }
@@ -99,6 +101,8 @@ protected:
     MemorySettingsStore hotSyncStore;
     automation::ObjectRegistry registry;
     std::unique_ptr<RecordingRemoteDlg> dlg;
+    // The serial devices the main window finds (none unless a test adds one).
+    fixtures::TempFolder devices;
 };
 
 // For comparing and printing posted messages; found by lookup in their namespace.

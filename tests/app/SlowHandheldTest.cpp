@@ -69,9 +69,11 @@ TEST_P(SlowTcpTest, IsClosedWithinTheBoundAndTheNextGetsOnlyItsOwnFrames) {
         EXPECT_GE(Refreshes(journal), CLinkSocket::kMaxWriteWaitMs / 50 - 1)
             << "the window polled on meanwhile";
     }
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error (" + std::to_string(ETIMEDOUT) +
-                                                          ") writing on network port, process "
-                                                          "aborted"});
+    EXPECT_EQ(host.messageBoxes,
+              std::vector<std::string>{"Error (" + std::to_string(ETIMEDOUT) +
+                                       ") writing on network port, process "
+                                       "aborted\n" +
+                                       std::to_string(port) + ": Connection timed out"});
     EXPECT_TRUE(slow->ClosedByPeer(5000));
     EXPECT_EQ(titleInBox, "Deskwand - handheld left") << "closed, so gone";
     EXPECT_EQ(dlg->GetWindowText(), "Deskwand - handheld at 127.0.0.1");
@@ -106,9 +108,11 @@ TEST_F(LinkTest, ASlowHandheldOnTheSerialPortNeverHoldsTheWindow) {
     loop.Advance(3 * kSerialWriteMsPerByte * static_cast<int>(kLongFrame));
     EXPECT_GE(Refreshes(journal), 3 * kSerialWriteMsPerByte * static_cast<int>(kLongFrame) / 50 - 1)
         << "the window polled on meanwhile";
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error (" + std::to_string(ETIMEDOUT) +
-                                                          ") writing on serial port, process "
-                                                          "aborted"})
+    EXPECT_EQ(host.messageBoxes,
+              std::vector<std::string>{"Error (" + std::to_string(ETIMEDOUT) +
+                                       ") writing on serial port, process "
+                                       "aborted\n" +
+                                       pty.SlavePath() + ": Connection timed out"})
         << "one message for the same failure";
     EXPECT_GE(dlg->SerialHandle(), 0) << "the port stays open";
 

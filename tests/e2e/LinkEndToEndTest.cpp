@@ -299,8 +299,12 @@ TEST_F(LinkEndToEndTest, OverAPseudoTerminalWhoseOtherSideHasGoneOneBox) {
     handheld.Join();
 
     EXPECT_FALSE(watchdogFired) << "Exit ended the program";
-    EXPECT_EQ(boxes, std::vector<std::string>{"Error (" + std::to_string(EIO) +
-                                              ") reading on serial port, process aborted"});
+    const std::string first =
+        "Error (" + std::to_string(EIO) + ") reading on serial port, process aborted\n";
+    const std::string reason = ": Input/output error";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, first.size()), first) << boxes[0];
+    EXPECT_TRUE(boxes[0].ends_with(reason)) << boxes[0];
 }
 
 // A handheld that asks and asks but never reads: the program goes on
@@ -336,7 +340,8 @@ TEST_F(LinkEndToEndTest, OverTcpAHandheldThatNeverReadsIsClosedAndTheNextServed)
 
     EXPECT_FALSE(watchdogFired);
     EXPECT_EQ(boxes, std::vector<std::string>{"Error (" + std::to_string(ETIMEDOUT) +
-                                              ") writing on network port, process aborted"});
+                                              ") writing on network port, process aborted\n" +
+                                              std::to_string(port) + ": Connection timed out"});
     ASSERT_NE(slow, nullptr);
     EXPECT_TRUE(slow->ClosedByPeer(5000));
     EXPECT_EQ(next.Lines(), kITunesFullState) << next.Errors();

@@ -122,9 +122,9 @@ TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
     ASSERT_GT(width, 0);
 
     // Ctrl+Tab to the iTunes tab, then a click in the middle of Connect
-    // (95, 7, 50 x 14 of the 236 x 140 dialog units).
+    // (123, 7, 50 x 14 of the 236 x 140 dialog units).
     Xdotool({"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+Tab"});
-    Xdotool({"mousemove", "--window", window, std::to_string(120 * width / 236),
+    Xdotool({"mousemove", "--window", window, std::to_string(148 * width / 236),
              std::to_string(14 * height / 140), "click", "1"});
     if (!serial) {
         ASSERT_TRUE(Listening(port, kWaitMs));

@@ -112,12 +112,13 @@ TEST_F(DeferredReleaseTest, TheLinkClosedWhileAByteIsHandled) {
     EXPECT_EQ(owner.loop.WatchCount(), 0);
 }
 
-TEST_F(DeferredReleaseTest, AnXWhileTheReceiveErrorMessageIsUp) {
-    // The message box of a receive error lets a new connection in, which
-    // then sends 'X': the failed connection must not close that one's
-    // successor or be destroyed under its own handler.
-    owner.host.duringMessageBox = [&] {
-        owner.host.duringMessageBox = nullptr;
+TEST_F(DeferredReleaseTest, AnXWhileTheLeaveOfAResetIsHandled) {
+    // The leave of a reset connection lets a new connection in (a box of the
+    // page's runs a nested loop), which then sends 'X': the reset connection
+    // must not close that one's successor or be destroyed under its own
+    // handler.
+    owner.onLeft = [&] {
+        owner.onLeft = nullptr;
         second = Connect();
         second->Send("X");
         owner.PollUntil([&] { return owner.Client() == nullptr; });
@@ -125,7 +126,8 @@ TEST_F(DeferredReleaseTest, AnXWhileTheReceiveErrorMessageIsUp) {
     first->Reset();
     ASSERT_TRUE(owner.PollUntil([&] { return second != nullptr && owner.Client() == nullptr; }));
     owner.loop.PollIo(20);
-    EXPECT_EQ(owner.readErrors.size(), 1u);
+    EXPECT_TRUE(owner.readErrors.empty());
+    EXPECT_EQ(owner.leaves, 1);
     EXPECT_EQ(owner.Received(), "X") << "only the new connection's own 'X'";
     auto third = Connect();
     EXPECT_NE(owner.Client(), nullptr);

@@ -24,12 +24,12 @@ void LinkTestOwner::OnNetByte(std::uint8_t byte) {
 
 void LinkTestOwner::ReportNetReadError(int errorCode) {
     readErrors.push_back(errorCode);
-    host.MessageBox(&window, FormatError(resources::IDS_ERR_READNET, errorCode));
+    host.MessageBox(&window, FormatError(resources::IDS_ERR_READNET, errorCode, "port"));
 }
 
 void LinkTestOwner::ReportNetWriteError(int errorCode) {
     writeErrors.push_back(errorCode);
-    host.MessageBox(&window, FormatError(resources::IDS_ERR_WRITENET, errorCode));
+    host.MessageBox(&window, FormatError(resources::IDS_ERR_WRITENET, errorCode, "port"));
 }
 
 bool LinkTestOwner::Listen() {

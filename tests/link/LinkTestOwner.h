@@ -25,6 +25,12 @@ public:
     void OnNetByte(std::uint8_t byte) override;
     void ReportNetReadError(int errorCode) override;
     void ReportNetWriteError(int errorCode) override;
+    void OnHandheldLeft() override {
+        ++leaves;
+        if (onLeft) {
+            onLeft();
+        }
+    }
     ui::Desktop& LinkDesktop() override { return desktop; }
     ui::Dialog& MainWindow() override { return window; }
     SettingsStore& Settings() override { return settings; }
@@ -51,4 +57,8 @@ public:
     std::vector<int> writeErrors;
     // Runs after each byte has been recorded, as the page's handler would.
     std::function<void(std::uint8_t)> onByte;
+    // Leaves without 'X', and what runs in one, as the page's handler would
+    // (a message box that lets a nested loop run).
+    int leaves = 0;
+    std::function<void()> onLeft;
 };

@@ -52,7 +52,10 @@ TEST(NetworkLinkOpen, PortHeldByAnotherListenerShows9005) {
         LinkTestOwner owner;
         EXPECT_EQ(OpenNetworkLink(owner, other.Port()), nullptr) << c.name;
         ASSERT_EQ(owner.host.messageBoxes.size(), 1u) << c.name;
-        EXPECT_EQ(owner.host.messageBoxes[0], "Error opening IP port") << c.name;
+        EXPECT_EQ(
+            owner.host.messageBoxes[0],
+            "Error opening IP port\n" + std::to_string(other.Port()) + ": Address already in use")
+            << c.name;
         EXPECT_EQ(owner.loop.WatchCount(), 0) << c.name;
     }
 }
@@ -101,15 +104,13 @@ TEST_F(NetworkLinkTest, BytesAfterXInOneBatchAreDiscarded) {
     EXPECT_TRUE(owner.PollUntil([&] { return owner.Received() == "AXC"; }));
 }
 
-TEST_F(NetworkLinkTest, AReceiveErrorShows9008AndCountsAsX) {
+TEST_F(NetworkLinkTest, AResetIsALeaveWithoutAnError) {
     auto client = Connect();
     client->Reset();
     ASSERT_TRUE(owner.PollUntil([&] { return owner.Client() == nullptr; }));
-    EXPECT_EQ(owner.readErrors, std::vector<int>{ECONNRESET});
-    EXPECT_EQ(owner.host.messageBoxes,
-              std::vector<std::string>{"Error (" + std::to_string(ECONNRESET) +
-                                       ") reading on network port, process aborted"});
-    EXPECT_EQ(owner.Received(), "X");
+    EXPECT_TRUE(owner.readErrors.empty());
+    EXPECT_TRUE(owner.host.messageBoxes.empty());
+    EXPECT_EQ(owner.Received(), "") << "gone without 'X'";
     EXPECT_EQ(owner.loop.WatchCount(), 1);  // the listening socket alone
 }
 
@@ -231,14 +232,15 @@ TEST_F(NetworkLinkTest, APeerThatStopsReadingIsClosedWithinTheWriteBound) {
 
 TEST_F(NetworkLinkTest, AWriteToAVanishedPeerFailsWithoutKillingTheProcess) {
     // Neither end is read: the writes are what find it (a SIGPIPE would end
-    // the test here). A peer that closed is no failure: its output just ends.
+    // the test here). A peer that closed or reset is no failure: its output
+    // just ends, and a reset is the handheld's leave.
     struct Case {
         const char* name;
         bool reset;
-        std::vector<int> errors;  // none: the writes do not fail
     };
-    const Case cases[] = {{"closed", false, {}}, {"reset", true, {ECONNRESET, EPIPE}}};
+    const Case cases[] = {{"closed", false}, {"reset", true}};
     for (const Case& c : cases) {
+        const int leaves = owner.leaves;
         auto client = Connect();
         CLinkSocket* link = owner.Client();
         c.reset ? client->Reset() : client->Close();
@@ -250,16 +252,12 @@ TEST_F(NetworkLinkTest, AWriteToAVanishedPeerFailsWithoutKillingTheProcess) {
             ::usleep(1000);
         }
         EXPECT_FALSE(link->HasOutput()) << c.name;
-        EXPECT_EQ(written, c.errors.empty()) << c.name;
-        if (c.errors.empty()) {
-            EXPECT_EQ(link->LastError(), 0) << c.name;
-        } else {
-            EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), link->LastError()),
-                      c.errors.end())
-                << c.name << ": " << link->LastError();
-        }
+        EXPECT_TRUE(written) << c.name;
+        EXPECT_EQ(link->IsOpen(), !c.reset) << c.name << ": a reset releases it at once";
+        EXPECT_EQ(owner.leaves, leaves + (c.reset ? 1 : 0)) << c.name;
     }
     EXPECT_TRUE(owner.host.messageBoxes.empty());
+    EXPECT_TRUE(owner.writeErrors.empty());
 }
 
 TEST_F(NetworkLinkTest, AnyBurstAndAnyDropLeaveTheListeningSocketWorking) {

@@ -122,16 +122,21 @@ TEST_F(SerialPortTest, OpenFailuresShow9004WithTheErrorCode) {
         const char* name;
         std::string portText;
         int error;
+        // The second line: the device, and why in words.
+        std::string reason;
     };
     const Case cases[] = {
-        {"missing device", "COM12-that-does-not-exist", ENOENT},
-        {"device already held", pty.SlavePath(), EBUSY},
+        {"missing device", "COM12-that-does-not-exist", ENOENT,
+         "/dev/COM12-that-does-not-exist: No such file or directory"},
+        {"device already held", pty.SlavePath(), EBUSY,
+         pty.SlavePath() + ": Device or resource busy"},
     };
     for (const Case& c : cases) {
         host.messageBoxes.clear();
         EXPECT_EQ(Open(c.portText), kInvalidSerial) << c.name;
         EXPECT_EQ(host.messageBoxes,
-                  std::vector<std::string>{"Error opening serial port: " + std::to_string(c.error)})
+                  std::vector<std::string>{"Error opening serial port: " + std::to_string(c.error) +
+                                           "\n" + c.reason})
             << c.name;
     }
 }
@@ -161,7 +166,8 @@ TEST_F(SerialPortTest, OnlyATerminalIsOpenedAndNothingElseIsWrittenTo) {
         host.messageBoxes.clear();
         EXPECT_EQ(Open(path), kInvalidSerial) << name;
         EXPECT_EQ(host.messageBoxes,
-                  std::vector<std::string>{"Error opening serial port: " + std::to_string(ENOTTY)})
+                  std::vector<std::string>{"Error opening serial port: " + std::to_string(ENOTTY) +
+                                           "\n" + path + ": Inappropriate ioctl for device"})
             << name;
     }
     std::ifstream in(file);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <string>
 
 #include "qt/DialogUnits.h"
@@ -160,6 +161,20 @@ TEST_F(RenderTest, LabelsOfTheTemplatesFitTheirRoom) {
             EXPECT_LE(needed, label->width() + 2)
                 << "\"" << label->text().toStdString() << "\" of dialog " << id;
         }
+    }
+}
+
+TEST_F(RenderTest, ThePortFieldsHoldADevicePath) {
+    ui::Dialog dialog(resources::IDD_REMOTE, desktop);
+    ASSERT_TRUE(dialog.Create());
+    for (int id : {resources::IDC_COMPORT, resources::IDC_IPPORT}) {
+        auto* edit = qobject_cast<QLineEdit*>(host.WidgetOf(*dialog.GetDlgItem(id)));
+        ASSERT_NE(edit, nullptr);
+        // The frame on both sides, and the line edit's own margin of 2 pixels.
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const int needed =
+            edit->fontMetrics().horizontalAdvance(QStringLiteral("/dev/ttyUSB0")) + 2 * frame + 4;
+        EXPECT_LE(needed, edit->width()) << "edit " << id;
     }
 }
 
