@@ -1,5 +1,7 @@
 #include "powerpoint/CPowerPointPage.h"
 
+#include <filesystem>
+
 #include "automation/AutomationError.h"
 #include "automation/ObjectRegistry.h"
 #include "pages/CWaitDlg.h"
@@ -14,13 +16,14 @@ using namespace resources;
 namespace {
 
 constexpr const char* kProgId = "Powerpoint.Application";
-// The first entry shows the office suites' presentations and PDFs, so a user's files
-// are visible without choosing "All Files".
+// The first entry shows the office suites' presentations that can be read
+// and PDFs, so a user's files are visible without choosing "All Files";
+// binary .ppt files cannot be read and are not offered.
 constexpr const char* kFileFilter =
     "PowerPoint, OpenDocument and PDF Presentations "
-    "(*.ppt;*.pptx;*.odp;*.pdf)|*.ppt;*.pptx;*.odp;*.pdf|"
+    "(*.pptx;*.odp;*.pdf)|*.pptx;*.odp;*.pdf|"
     "All Files (*.*)|*.*||";
-constexpr const char* kDefaultExtension = ".ppt";
+constexpr const char* kDefaultExtension = ".pptx";
 
 // Status word bits, one per page control.
 constexpr std::uint32_t kOpenFileBit = 0x001;
@@ -164,14 +167,30 @@ void CPowerPointPage::OpenPresentation(const std::string& path) {
     ui::Dialog& mainWindow = m_pOwner->MainWindow();
     CWaitDlg wait(&mainWindow);
     wait.SetText(FormatString(IDS_WAIT_STARTING, m_strShortName.c_str()));
+    const std::string previous = m_strPresentation;
     m_strPresentation = path;
-    if (m_PPApp.IsNull()) {
+    const bool started = m_PPApp.IsNull();
+    if (started) {
         m_PPApp.Attach(m_pOwner->Automation().Create(kProgId));
         if (m_PPApp.IsNull()) {
             wait.DestroyWindow();
             mainWindow.MessageBox(LoadString(IDS_ERR_POWERPOINT));
             return;
         }
+    }
+    // Read now: a file that cannot be shown is told while the presenter is
+    // at the PC, not at Start in front of the audience. The handheld keeps
+    // what it had: the previous presentation, or none.
+    try {
+        m_PPApp.GetPresentations().Open(path, 1, 0, 0).GetSlides().GetCount();
+    } catch (const automation::AutomationError& error) {
+        m_strPresentation = previous;
+        if (started) {
+            m_PPApp.Release();
+        }
+        wait.DestroyWindow();
+        mainWindow.MessageBox(error.Description());
+        return;
     }
     wait.DestroyWindow();
     RefreshStatus();
@@ -349,7 +368,15 @@ void CPowerPointPage::UpdateControls() {
         ShowDlgItem(IDC_START, true);
         EnableDlgItem(IDC_START, (word & kStartBit) != 0);
     }
-    SetDlgItemText(IDC_STATUS, m_strStatus);
+    // The page names the presentation that is ready; the handheld's line has
+    // no room for it.
+    if (m_nStateKey == kReady && !m_strPresentation.empty()) {
+        SetDlgItemText(
+            IDC_STATUS,
+            m_strStatus + " - " + std::filesystem::path(m_strPresentation).filename().string());
+    } else {
+        SetDlgItemText(IDC_STATUS, m_strStatus);
+    }
     RedrawWindow();
 }
 

@@ -35,21 +35,24 @@ TEST_F(OpenFileTest, AsksForAPresentationThenStartsPowerPointBehindTheWaitPopup)
     });
     const int paintsBefore = owner.host.paintFlushes;
 
-    OpenFile("/talks/q3.pptx");
+    const std::string path = Presentation(fixtures::NumberedSlides(2));
+    OpenFile(path);
 
     ASSERT_EQ(owner.host.fileDialogs.size(), 1u);
+    // Binary .ppt files cannot be read: the first entry does not offer them.
     EXPECT_EQ(owner.host.fileDialogs[0].filter,
               "PowerPoint, OpenDocument and PDF Presentations "
-              "(*.ppt;*.pptx;*.odp;*.pdf)|*.ppt;*.pptx;*.odp;*.pdf|"
+              "(*.pptx;*.odp;*.pdf)|*.pptx;*.odp;*.pdf|"
               "All Files (*.*)|*.*||");
-    EXPECT_EQ(owner.host.fileDialogs[0].defaultExtension, ".ppt");
+    EXPECT_EQ(owner.host.fileDialogs[0].defaultExtension, ".pptx");
     EXPECT_EQ(waitText, "Wait... Starting PPT.");
     EXPECT_TRUE(popupVisible);
     EXPECT_GT(owner.host.paintFlushes, paintsBefore)
         << "the popup is painted before PowerPoint starts";
     EXPECT_EQ(WaitPopup(owner.mainWindow), nullptr) << "the popup stays up";
-    EXPECT_EQ(page.GetPresentationPath(), "/talks/q3.pptx");
+    EXPECT_EQ(page.GetPresentationPath(), path);
     EXPECT_EQ(StatusTextsSent().back(), "Ready");
+    EXPECT_EQ(StatusLine(), "Ready - deck1.pptx") << "the page names what is ready";
     EXPECT_TRUE(owner.host.messageBoxes.empty());
 }
 
@@ -64,10 +67,11 @@ TEST_F(OpenFileTest, CancelChangesNothing) {
 }
 
 TEST_F(OpenFileTest, LaterFilesReuseTheRunningPowerPoint) {
-    OpenFile("/talks/one.pptx");
-    OpenFile("/talks/two.pptx");
+    OpenFile(Presentation(fixtures::NumberedSlides(1)));
+    const std::string second = Presentation(fixtures::NumberedSlides(2));
+    OpenFile(second);
     EXPECT_EQ(applicationsCreated, 1);
-    EXPECT_EQ(page.GetPresentationPath(), "/talks/two.pptx");
+    EXPECT_EQ(page.GetPresentationPath(), second);
 }
 
 struct CreateCase {
@@ -188,14 +192,14 @@ TEST_F(StartTest, DuringAShowOnlyCountsTheWindowsAndDoesNotPoll) {
     EXPECT_EQ(journal->Calls()[0].dispid, 2006);
     EXPECT_EQ(journal->Calls()[1].dispid, 11);
     EXPECT_TRUE(owner.frames.empty());
-    EXPECT_EQ(program.Calls().OpenedFiles().size(), 1u);
+    EXPECT_EQ(program.Calls().OpenedFiles().size(), 2u) << "when chosen, and at Start";
 }
 
 TEST_F(StartTest, CloseThenStartOpensTheFileAgain) {
     const std::string path = Presentation(fixtures::NumberedSlides(5));
     OpenFile(path);
     Bytes("SNES");
-    EXPECT_EQ(program.Calls().OpenedFiles().size(), 2u);
+    EXPECT_EQ(program.Calls().OpenedFiles().size(), 3u) << "when chosen, and at each Start";
     std::vector<std::vector<automation::Variant>> opens;
     for (const CallJournal::Call& call : journal->Calls()) {
         if (call.dispid == 2004 && call.kind == automation::CallKind::Method) {
@@ -203,7 +207,7 @@ TEST_F(StartTest, CloseThenStartOpensTheFileAgain) {
         }
     }
     const std::vector<automation::Variant> args{path, 1, 0, 0};
-    EXPECT_EQ(opens, (std::vector<std::vector<automation::Variant>>{args, args}));
+    EXPECT_EQ(opens, (std::vector<std::vector<automation::Variant>>{args, args, args}));
     EXPECT_EQ(page.GetStatusText(), "Slide 1/5 - Slide 1");
 }
 
@@ -211,6 +215,8 @@ TEST_F(StartTest, CloseThenStartOpensTheFileAgain) {
 struct UnreadableCase {
     const char* name;
     std::function<void(const std::filesystem::path&)> write;
+    // Words the box must hold beyond the file's name (null: any reason).
+    const char* reason = nullptr;
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* os) {
@@ -224,6 +230,13 @@ const UnreadableCase kUnreadable[] = {
      [](const auto& path) {
          fixtures::WriteBytes(
              path, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+     },
+     "binary PowerPoint 97-2003 file (.ppt), which this program does not read; save it as .pptx "
+     "or .odp"},
+    {"TruncatedPptx",
+     [](const auto& path) {
+         fixtures::WritePptx(path, fixtures::NumberedSlides(3));
+         std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
      }},
     {"ZipWithoutPresentation",
      [](const auto& path) {
@@ -234,23 +247,39 @@ const UnreadableCase kUnreadable[] = {
 class UnreadableFileTest : public PageFixture,
                            public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableFileTest, StartShowsTheFailureAndThePageStaysReady) {
-    const std::filesystem::path path = folder.File("talk.pptx");
-    GetParam().write(path);
-    OpenFile(path.string());
-    ClearRecords();
-    Press(IDC_START);
-    ASSERT_EQ(owner.host.messageBoxes.size(), 1u);
-    EXPECT_FALSE(journal->LastFailure().empty());
-    EXPECT_EQ(owner.host.messageBoxes[0], journal->LastFailure()) << "the failure's own text";
-    EXPECT_TRUE(owner.frames.empty());
-    EXPECT_EQ(StatusLine(), "Ready");
-    EXPECT_TRUE(page.GetDlgItem(IDC_START)->IsWindowEnabled());
+TEST_P(UnreadableFileTest, OpenRefusesItWithItsReasonAndTheHandheldKeepsWhatItHad) {
+    const std::filesystem::path bad = folder.File("talk.pptx");
+    GetParam().write(bad);
+    const auto refused = [&](const std::string& before) {
+        ClearRecords();
+        owner.host.messageBoxes.clear();
+        OpenFile(bad.string());
+        ASSERT_EQ(owner.host.messageBoxes.size(), 1u);
+        EXPECT_FALSE(journal->LastFailure().empty());
+        EXPECT_EQ(owner.host.messageBoxes[0], journal->LastFailure()) << "the failure's own text";
+        EXPECT_NE(owner.host.messageBoxes[0].find(bad.string()), std::string::npos);
+        if (GetParam().reason != nullptr) {
+            EXPECT_NE(owner.host.messageBoxes[0].find(GetParam().reason), std::string::npos)
+                << owner.host.messageBoxes[0];
+        }
+        EXPECT_TRUE(StatusTextsSent().empty()) << "the handheld is told nothing new";
+        EXPECT_EQ(page.GetStatusText(), before);
+        EXPECT_EQ(WaitPopup(owner.mainWindow), nullptr);
+    };
 
-    // The page goes on: a good file starts.
-    OpenFile(Presentation(fixtures::NumberedSlides(2)));
+    page.RefreshStatus();
+    refused("No presentation");
+    EXPECT_FALSE(page.HasPowerPoint());
+    EXPECT_TRUE(page.GetPresentationPath().empty());
+    page.RefreshStatus();
+    EXPECT_EQ(page.GetStatusText(), "No presentation");
+
+    const std::string good = Presentation(fixtures::NumberedSlides(2));
+    OpenFile(good);
+    refused("Ready");
+    EXPECT_EQ(page.GetPresentationPath(), good);
     Press(IDC_START);
-    EXPECT_EQ(page.GetStatusText(), "Slide 1/2 - Slide 1");
+    EXPECT_EQ(page.GetStatusText(), "Slide 1/2 - Slide 1") << "the previous one starts";
 }
 
 INSTANTIATE_TEST_SUITE_P(File, UnreadableFileTest, ::testing::ValuesIn(kUnreadable),
@@ -262,13 +291,10 @@ TEST_F(StartTest, ButtonsDriveTheShow) {
         int button;
         const char* status;
     } steps[] = {
-        {IDC_NEXT, "Slide 2/4 - Slide 2"},
-        {IDC_LAST, "Slide 4/4 - Slide 4"},
-        {IDC_PREVIOUS, "Slide 3/4 - Slide 3"},
-        {IDC_FIRST, "Slide 1/4 - Slide 1"},
-        {IDC_PAUSE, "Slide 1/4 - Pause"},
-        {IDC_RESTART, "Slide 1/4 - Slide 1"},
-        {IDC_CLOSE, "Ready"},
+        {IDC_NEXT, "Slide 2/4 - Slide 2"},     {IDC_LAST, "Slide 4/4 - Slide 4"},
+        {IDC_PREVIOUS, "Slide 3/4 - Slide 3"}, {IDC_FIRST, "Slide 1/4 - Slide 1"},
+        {IDC_PAUSE, "Slide 1/4 - Pause"},      {IDC_RESTART, "Slide 1/4 - Slide 1"},
+        {IDC_CLOSE, "Ready - deck1.pptx"},
     };
     for (const auto& step : steps) {
         Press(step.button);

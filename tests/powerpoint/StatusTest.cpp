@@ -113,7 +113,8 @@ TEST_P(StatusTest, TextWordAndButtons) {
 
     EXPECT_EQ(page.GetStatusText(), c.text);
     EXPECT_EQ(page.GetStatusWord(), c.word);
-    EXPECT_EQ(StatusLine(), c.text);
+    // The page names the presentation that is ready.
+    EXPECT_EQ(StatusLine(), c.text == std::string("Ready") ? "Ready - deck1.pptx" : c.text);
     ASSERT_FALSE(StatusTextsSent().empty());
     EXPECT_EQ(StatusTextsSent().back(), c.text) << "the handheld was told something else";
     EXPECT_EQ(StatusWordsSent().back(), c.word);
