@@ -213,9 +213,26 @@ TEST_F(StartWithOptionsTest, OpenShowsThePresentationReadyOnThePowerPointPage) {
         tab = CurrentTab(main);
     });
     EXPECT_EQ(path, deck.string());
-    EXPECT_EQ(status, "Ready");
+    EXPECT_EQ(status, "Ready - talk.pptx") << "the page names what is ready";
     EXPECT_EQ(tab, 1) << "the PowerPoint page is shown";
     EXPECT_TRUE(host.messageBoxes.empty());
+}
+
+TEST_F(StartWithOptionsTest, OpenRefusesABinaryPresentationWithItsReasonAtOnce) {
+    const auto deck = folder.File("talk.ppt");
+    fixtures::WriteBytes(
+        deck, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+    store.WriteProfileInt("Options", "ActiveApp0", 1);
+    std::string path = "unset";
+    Run({"--open", deck.string()}, [&](ui::Dialog& main) {
+        CPowerPointPage* page = PowerPointPage(main);
+        ASSERT_NE(page, nullptr);
+        path = page->GetPresentationPath();
+    });
+    EXPECT_EQ(path, "");
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_NE(host.messageBoxes[0].find("save it as .pptx or .odp"), std::string::npos)
+        << host.messageBoxes[0];
 }
 
 TEST_F(StartWithOptionsTest, OpenWaitsForThePowerPointTab) {
@@ -241,7 +258,7 @@ TEST_F(StartWithOptionsTest, OpenWaitsForThePowerPointTab) {
         tab = CurrentTab(main);
     });
     EXPECT_EQ(pathBefore, "") << "opened with no tab for the page";
-    EXPECT_EQ(status, "Ready");
+    EXPECT_EQ(status, "Ready - talk.odp");
     EXPECT_EQ(tab, 1);
 }
 

@@ -191,7 +191,7 @@ TEST_F(MediaPlayerEndToEndTest, PlayedFromThePageAndTheHandheld) {
     // Ctrl+Tab to the WMP tab and Connect; once polled, the list can be
     // used and the first playlist is chosen.
     Xdotool({"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+Tab"});
-    ClickAt(120, 14);
+    ClickAt(148, 14);
     ASSERT_TRUE(Listening(port, kWaitMs)) << ReadFile(ErrorFile());
     ::poll(nullptr, 0, 300);
     PickPlaylist("Home");
@@ -243,7 +243,9 @@ TEST_F(MediaPlayerEndToEndTest, PlayedFromThePageAndTheHandheld) {
               added.texts.end())
         << testing::PrintToString(added.lines);
 
-    Xdotool({"windowfocus", "--sync", window, "key", "--clearmodifiers", "Escape"});
+    // Exit (179, 7, 50 x 14): with the link open, Escape on the page does
+    // not end the program.
+    ClickAt(204, 14);
     EXPECT_EQ(program->Finish(kWaitMs), 0) << ReadFile(ErrorFile());
 }
 

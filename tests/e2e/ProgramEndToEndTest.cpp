@@ -152,8 +152,10 @@ TEST_P(ProgramEndToEndTest, TheShownPagesFullStateReachesTheHandheld) {
     }
     const std::string commWhileConnected = hotSync.CommStatus();
 
-    // Escape closes the program through the close sequence.
-    Xdotool({"key", "--clearmodifiers", "Escape"});
+    // Exit (179, 7, 50 x 14) closes the program through the close sequence;
+    // with the link open, Escape on the page does not.
+    Xdotool({"mousemove", "--window", window, std::to_string(204 * width / 236),
+             std::to_string(14 * height / 140), "click", "1"});
     EXPECT_EQ(program->Finish(kWaitMs), 0);
     EXPECT_EQ(handheld->Finish(kWaitMs), 0) << "the PC closed the link";
     EXPECT_TRUE(enough(lines)) << testing::PrintToString(lines);

@@ -1,5 +1,6 @@
 #include "mpris/FakePlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -169,6 +170,8 @@ void FakePlayer::Run() {
         SD_BUS_PROPERTY("Tracks", "ao", &FakePlayer::Property, 0,
                         SD_BUS_VTABLE_PROPERTY_EMITS_INVALIDATION),
         SD_BUS_SIGNAL("TrackListReplaced", "ao", 0),
+        SD_BUS_SIGNAL("TrackAdded", "a{sv}o", 0),
+        SD_BUS_SIGNAL("TrackRemoved", "o", 0),
         SD_BUS_VTABLE_END,
     };
     static const sd_bus_vtable playlists[] = {
@@ -204,6 +207,18 @@ void FakePlayer::Run() {
         if (replace >= 0) {
             m_tracks = replace;
             sd_bus_emit_signal(bus, kPath, kTrackList, "TrackListReplaced", "aoo", 0, "/fake/0");
+            sd_bus_flush(bus);
+        }
+        const int edit = m_edit.exchange(0);
+        if (edit == kAdd) {
+            const std::string after = "/fake/" + std::to_string(std::max(0, m_tracks - 1));
+            ++m_tracks;
+            sd_bus_emit_signal(bus, kPath, kTrackList, "TrackAdded", "a{sv}o", 0, after.c_str());
+            sd_bus_flush(bus);
+        } else if (edit == kRemove && m_tracks > 0) {
+            --m_tracks;
+            const std::string gone = "/fake/" + std::to_string(m_tracks);
+            sd_bus_emit_signal(bus, kPath, kTrackList, "TrackRemoved", "o", gone.c_str());
             sd_bus_flush(bus);
         }
         const int rate = m_rate;

@@ -40,6 +40,10 @@ public:
     long Sent() const { return m_sent.load(); }
     // A new track list of that many tracks, with TrackListReplaced.
     void ReplaceTrackList(int tracks) { m_replaceWith = tracks; }
+    // One track more at the end, with TrackAdded; the last one less, with
+    // TrackRemoved.
+    void AddTrack() { m_edit = kAdd; }
+    void RemoveTrack() { m_edit = kRemove; }
 
     std::vector<std::int64_t> Seeks() const;
     std::vector<double> Rates() const;
@@ -60,6 +64,9 @@ private:
     std::atomic<int> m_rate{0};
     std::atomic<long> m_sent{0};
     std::atomic<int> m_replaceWith{-1};
+    static constexpr int kAdd = 1;
+    static constexpr int kRemove = 2;
+    std::atomic<int> m_edit{0};
     int m_tracks;
     int m_track = 0;
     bool m_playing = false;

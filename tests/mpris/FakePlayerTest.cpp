@@ -51,6 +51,22 @@ TEST_F(FakePlayerTest, NowPlayingCountsTheTrackListAndItsReplacementRebuildsTheL
     EXPECT_EQ(Entries(), std::vector<std::string>{"Now Playing"});
 }
 
+TEST_F(FakePlayerTest, ATrackAddedOrRemovedRebuildsTheListOnce) {
+    StartFake({.hasTrackList = true, .tracks = 0});
+    Open();
+    EXPECT_TRUE(Entries().empty());
+
+    fake->AddTrack();
+    EXPECT_EQ(RebuildsAskedWithin(500), 1u);
+    owner.loop.DeliverPosted();
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Now Playing"});
+
+    fake->RemoveTrack();
+    EXPECT_EQ(RebuildsAskedWithin(500), 1u);
+    owner.loop.DeliverPosted();
+    EXPECT_TRUE(Entries().empty()) << "the queue is empty again";
+}
+
 TEST_F(FakePlayerTest, APlaylistWithoutANameIsLeftOutWithTheTableAligned) {
     StartFake({.playlists = {"Road", "", "Home"}});
     Open();

@@ -48,6 +48,13 @@ TEST_F(MprisJukeboxTest, PlusRaisesThePlayersVolumeByAHundredthTimesFive) {
     EXPECT_NEAR(client->GetDouble(MpvPlayer::kBusName, "Volume"), 0.55, 0.001);
     Bytes("--");
     EXPECT_NEAR(client->GetDouble(MpvPlayer::kBusName, "Volume"), 0.45, 0.001);
+
+    // Set louder than 100 % by the user: "+" leaves it, "-" turns it down.
+    ASSERT_TRUE(client->SetDouble(MpvPlayer::kBusName, "Volume", 1.2));
+    Bytes("+");
+    EXPECT_NEAR(client->GetDouble(MpvPlayer::kBusName, "Volume"), 1.2, 0.001);
+    Bytes("-");
+    EXPECT_NEAR(client->GetDouble(MpvPlayer::kBusName, "Volume"), 1.15, 0.001);
 }
 
 TEST_F(MprisJukeboxTest, ForwardScansByRateAndRewindBySeekStepsUntilPressedAgain) {

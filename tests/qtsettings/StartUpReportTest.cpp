@@ -10,6 +10,7 @@
 
 #include "app/CRemoteApp.h"
 #include "app/SystemPlatform.h"
+#include "link/DefaultSerialPort.h"
 #include "qt/settings/QtSettingsStore.h"
 #include "resources/ResourceIds.h"
 #include "ui/Button.h"
@@ -76,7 +77,8 @@ TEST_F(StartUpReportTest, DamagedSettingsAreSaidOnceBeforeTheMainWindow) {
     EXPECT_NE(first.boxes[0].find((path + QStringLiteral(".bak")).toStdString()), std::string::npos)
         << first.boxes[0];
     EXPECT_EQ(first.windowsBeforeTheBox, 0);
-    EXPECT_EQ(first.comPort, "COM5");
+    // The default: this machine's first serial device.
+    EXPECT_EQ(first.comPort, DefaultSerialPort());
     QFile backup(path + QStringLiteral(".bak"));
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), damaged);
@@ -84,7 +86,7 @@ TEST_F(StartUpReportTest, DamagedSettingsAreSaidOnceBeforeTheMainWindow) {
     // The main window saved its panel over the fresh file.
     const Run next = StartAndEnd();
     EXPECT_TRUE(next.boxes.empty());
-    EXPECT_EQ(next.comPort, "COM5");
+    EXPECT_EQ(next.comPort, DefaultSerialPort());
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bak.1")));
 }
 

@@ -110,7 +110,15 @@ CallStatus MprisApplication::put_SoundVolume(std::int32_t volume) {
     if (!status.Succeeded()) {
         return status;
     }
-    const double level = std::clamp(volume, 0, 100) / 100.0;
+    // Up to 100, or up to the player's own level when the user has set it
+    // louder than that (mpv goes to 130 %): a step up never turns it down.
+    double current = 0.0;
+    std::int32_t ceiling = 100;
+    if (Player().GetDouble(PlayerLink::kPlayerInterface, "Volume", &current).Succeeded()) {
+        ceiling = std::max(ceiling, static_cast<std::int32_t>(
+                                        std::lround(std::clamp(current, 0.0, 10.0) * 100.0)));
+    }
+    const double level = std::clamp(volume, 0, ceiling) / 100.0;
     return Player().SetDouble(PlayerLink::kPlayerInterface, "Volume", level);
 }
 

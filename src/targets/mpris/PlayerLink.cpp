@@ -170,9 +170,12 @@ void PlayerLink::Subscribe() {
     add(sd_bus_match_signal(bus, &slot, m_owner.c_str(), kObjectPath, kPlaylistsInterface,
                             "PlaylistChanged", &PlayerLink::OnQueueSignal, this),
         slot);
-    add(sd_bus_match_signal(bus, &slot, m_owner.c_str(), kObjectPath, kTrackListInterface,
-                            "TrackListReplaced", &PlayerLink::OnQueueSignal, this),
-        slot);
+    // A player's queue changes whole or a track at a time.
+    for (const char* member : {"TrackListReplaced", "TrackAdded", "TrackRemoved"}) {
+        add(sd_bus_match_signal(bus, &slot, m_owner.c_str(), kObjectPath, kTrackListInterface,
+                                member, &PlayerLink::OnQueueSignal, this),
+            slot);
+    }
     const std::string rule =
         "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
         "member='NameOwnerChanged',arg0='" +
