@@ -40,6 +40,8 @@ CRemoteDlg::CRemoteDlg(ui::Desktop& desktop, SettingsStore& settings, SettingsSt
     m_pPages[0] = std::make_unique<CPowerPointPage>(this, this);
     m_pPages[1] = std::make_unique<CMediaPlayerPage>(this, this);
     m_pPages[2] = std::make_unique<CITunesPage>(this, this);
+    m_frames.SetDropReport(
+        [this](std::uint64_t link, std::size_t dropped) { ReportDroppedFrames(link, dropped); });
 }
 
 CRemoteDlg::~CRemoteDlg() {

@@ -143,6 +143,8 @@ private:
     // connection while it takes output, or 0 (the frame goes nowhere).
     std::uint64_t CurrentLink() const;
     void SendFrame(wire::FrameType type, std::vector<std::uint8_t> payload);
+    // Frames dropped at the queue's bound, said once for a link.
+    void ReportDroppedFrames(std::uint64_t link, std::size_t dropped);
     void WriteFrame(const FrameQueue::Frame& frame);
     // WriteLink's work: more, and the bytes wait for the rest of their write.
     bool PutLink(const std::uint8_t* bytes, std::size_t count, bool more);
@@ -210,4 +212,5 @@ private:
     SettingsStore& m_hotSyncStore;
     automation::ObjectRegistry& m_automation;
     FrameQueue m_frames;
+    std::uint64_t m_nDropReportedLink = 0;
 };

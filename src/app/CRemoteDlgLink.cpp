@@ -14,6 +14,7 @@
 #include "link/SerialPort.h"
 #include "pages/CControlPage.h"
 #include "pages/CWaitDlg.h"
+#include "resources/FormatString.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/SettingsStore.h"
@@ -34,6 +35,7 @@ void CRemoteDlg::OnConnect() {
     wait.SetText(LoadString(IDS_WAIT_CONNECTING));
 
     std::string failure;
+    m_nDropReportedLink = 0;
     if (GetLinkKind() != 0) {
         // The port text must name a port from 1 to 65535: white space around
         // the digits and a leading '+' are allowed, nothing else (see
@@ -228,6 +230,15 @@ std::uint64_t CRemoteDlg::CurrentLink() const {
 bool CRemoteDlg::SendFrameHeader(wire::FrameType type, std::uint16_t length) {
     const auto header = wire::FrameHeader(type, length);
     return WriteLink(header.data(), header.size());
+}
+
+void CRemoteDlg::ReportDroppedFrames(std::uint64_t link, std::size_t dropped) {
+    // Once for a link: the handheld hears nothing of it, the user should.
+    if (link == 0 || link != CurrentLink() || link == m_nDropReportedLink) {
+        return;
+    }
+    m_nDropReportedLink = link;
+    ShowLinkError(resources::FormatString(IDS_ERR_FRAMESDROPPED, static_cast<long>(dropped)));
 }
 
 void CRemoteDlg::SendFrame(wire::FrameType type, std::vector<std::uint8_t> payload) {

@@ -27,13 +27,14 @@ bool FrameQueue::Send(Frame frame, const Writer& write) {
         // The writer further up the stack sends it after its own.
         const std::size_t size = wire::kHeaderSize + frame.payload.size();
         if (line->bytes + size > kMaxWaitingBytes) {
+            ++line->dropped;
             return false;
         }
         line->bytes += size;
         line->frames.push_back(std::move(frame));
         return true;
     }
-    m_lines.push_back(Line{link, {}, 0, 0});
+    m_lines.push_back(Line{link, {}, 0, 0, 0});
     try {
         write(frame);
         // Looked up each time: a nested send may have moved the lines.
@@ -48,6 +49,12 @@ bool FrameQueue::Send(Frame frame, const Writer& write) {
         Erase(link);
         throw;
     }
+    const Line* line = Find(link);
+    const std::size_t dropped = line != nullptr ? line->dropped : 0;
     Erase(link);
+    // After the write: the report may show a box, which lets handlers run.
+    if (dropped > 0 && m_report) {
+        m_report(link, dropped);
+    }
     return true;
 }

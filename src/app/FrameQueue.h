@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "link/Frame.h"
@@ -22,6 +23,9 @@ public:
         std::uint64_t link = 0;
     };
     using Writer = std::function<void(const Frame&)>;
+    // Told, once the frames of a link's write have all gone, how many of
+    // them were dropped at the bound meanwhile (never with 0).
+    using DropReport = std::function<void(std::uint64_t link, std::size_t dropped)>;
     // Bytes of frames that may wait for one link; a frame beyond is dropped.
     static constexpr std::size_t kMaxWaitingBytes = 256 * 1024;
 
@@ -31,6 +35,8 @@ public:
     // False when it was dropped. A failure that escapes write drops the
     // frames of that link still waiting.
     bool Send(Frame frame, const Writer& write);
+
+    void SetDropReport(DropReport report) { m_report = std::move(report); }
 
     bool Writing() const { return !m_lines.empty(); }
     std::size_t Waiting() const;
@@ -43,10 +49,12 @@ private:
         std::vector<Frame> frames;
         std::size_t next = 0;  // frames before it have been written
         std::size_t bytes = 0;
+        std::size_t dropped = 0;
     };
 
     Line* Find(std::uint64_t link);
     void Erase(std::uint64_t link);
 
     std::vector<Line> m_lines;  // links being written, outermost first
+    DropReport m_report;
 };

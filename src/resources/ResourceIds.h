@@ -80,5 +80,6 @@ constexpr int IDS_ERR_READSERIAL = 9007;
 constexpr int IDS_ERR_READNET = 9008;
 constexpr int IDS_ERR_WRITESERIAL = 9009;
 constexpr int IDS_ERR_WRITENET = 9010;
+constexpr int IDS_ERR_FRAMESDROPPED = 9011;
 
 }  // namespace resources

@@ -49,6 +49,8 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_ERR_READNET, "Error (%ld) reading on network port, process aborted"},
     {IDS_ERR_WRITESERIAL, "Error (%ld) writing on serial port, process aborted"},
     {IDS_ERR_WRITENET, "Error (%ld) writing on network port, process aborted"},
+    {IDS_ERR_FRAMESDROPPED,
+     "%ld frames for the handheld were dropped: they came faster than it takes them"},
 };
 
 }  // namespace

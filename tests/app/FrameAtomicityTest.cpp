@@ -33,6 +33,11 @@ TEST(FrameQueue, AFrameForAnotherLinkIsNotHeldUpAndWaitingFramesAreBounded) {
     std::vector<std::pair<std::uint64_t, std::uint8_t>> written;
     std::size_t queuedOfLink1 = 0;
     bool droppedPastTheBound = false;
+    std::vector<std::pair<std::uint64_t, std::size_t>> reports;
+    queue.SetDropReport([&](std::uint64_t link, std::size_t dropped) {
+        EXPECT_FALSE(queue.Writing()) << "told once the write is over";
+        reports.emplace_back(link, dropped);
+    });
     const FrameQueue::Writer write = [&](const FrameQueue::Frame& frame) {
         written.emplace_back(frame.link, frame.payload[0]);
         if (frame.link == 1 && frame.payload[0] == 1) {
@@ -40,6 +45,9 @@ TEST(FrameQueue, AFrameForAnotherLinkIsNotHeldUpAndWaitingFramesAreBounded) {
             const std::vector<std::uint8_t> big(1000, 9);
             while (queue.Send({wire::FrameType::NotesText, big, 1}, write)) {
                 ++queuedOfLink1;
+            }
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_FALSE(queue.Send({wire::FrameType::NotesText, big, 1}, write));
             }
             droppedPastTheBound = true;
             queue.Send({wire::FrameType::StatusWord, {3}, 2}, write);
@@ -55,6 +63,8 @@ TEST(FrameQueue, AFrameForAnotherLinkIsNotHeldUpAndWaitingFramesAreBounded) {
     EXPECT_EQ(written.back(), std::make_pair(std::uint64_t{1}, std::uint8_t{9}));
     EXPECT_FALSE(queue.Writing());
     EXPECT_EQ(queue.Waiting(), 0u);
+    EXPECT_EQ(reports, (std::vector<std::pair<std::uint64_t, std::size_t>>{{1, 5}}))
+        << "the drops of link 1 told once, with their number";
 }
 
 TEST(FrameQueue, AFailureThatEscapesDropsWhatWaitedAndLeavesTheQueueUsable) {
