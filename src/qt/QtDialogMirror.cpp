@@ -1,4 +1,5 @@
 #include "qt/QtDialogMirror.h"
+#include "qt/ScreenFit.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -111,7 +112,11 @@ void QtDialogMirror::Apply(ui::Change change) {
     switch (change) {
         case ui::Change::Text:
             if (m_topLevel) {
-                widget->setWindowTitle(QString::fromStdString(m_dialog.GetWindowText()));
+                const QString title = QString::fromStdString(m_dialog.GetWindowText());
+                widget->setWindowTitle(title);
+                // Assistive tools read a minimised window's name from its
+                // icon text.
+                widget->setWindowIconText(title);
             }
             break;
         case ui::Change::ShowState:
@@ -167,16 +172,17 @@ void QtDialogMirror::Place() {
     // else on the screen.
     QWidget* widget = Widget();
     const std::uint32_t style = TemplateStyle(m_dialog);
-    QRect area;
+    // Either way wholly on the screen of the main window.
+    const QRect screen = ScreenFit::AreaOf(m_host.MainWidget());
+    QRect area = screen;
     if (QWidget* owner = widget->parentWidget();
         owner != nullptr && (style & ds::CenterScreen) == 0) {
         area = owner->window()->frameGeometry();
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        area = screen->availableGeometry();
     }
     if (area.isValid()) {
         widget->move(area.center() - QPoint(widget->width() / 2, widget->height() / 2));
     }
+    ScreenFit::Fit(*widget, screen);
     m_placed = true;
 }
 
@@ -203,10 +209,15 @@ void QtDialogMirror::ApplyVisible() {
         widget->hide();
         return;
     }
-    if (!m_placed) {
+    const bool placing = !m_placed;
+    if (placing) {
         Place();
     }
     ShowWithState(*widget, m_dialog.GetShowState());
+    if (placing) {
+        // Again, now that its frame is known.
+        ScreenFit::Fit(*widget, ScreenFit::AreaOf(m_host.MainWidget()));
+    }
 }
 
 void QtDialogMirror::ShowSystemMenu(const QPoint& globalPos) {

@@ -1,6 +1,8 @@
 #include "qt/QtFrameMirror.h"
 
+#include "qt/QtHost.h"
 #include "qt/QtIcon.h"
+#include "qt/ScreenFit.h"
 
 namespace qt {
 
@@ -52,6 +54,7 @@ void QtFrameMirror::Apply(ui::Change change) {
     switch (change) {
         case ui::Change::Text:
             widget->setWindowTitle(QString::fromStdString(m_frame.GetWindowText()));
+            widget->setWindowIconText(widget->windowTitle());
             break;
         case ui::Change::Icon:
             widget->setWindowIcon(QIcon(IconPixmap(m_frame.IconId())));
@@ -97,11 +100,23 @@ void QtFrameMirror::ApplyVisible() {
         widget->showFullScreen();
         return;
     }
+    const bool placing = !m_placed;
+    const QRect area = ScreenFit::AreaOf(m_host.MainWidget());
+    if (placing && area.isValid()) {
+        // Centred on the main window's screen and wholly on it, however
+        // large it was made.
+        widget->move(area.center() - QPoint(widget->width() / 2, widget->height() / 2));
+        ScreenFit::Fit(*widget, area);
+    }
+    m_placed = true;
     // A window shown minimised is only in the task bar: it takes no focus.
     const bool minimized = m_frame.GetShowState() == ui::ShowState::Minimized;
     widget->setAttribute(Qt::WA_ShowWithoutActivating, minimized);
     widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus, minimized);
     ShowWithState(*widget, m_frame.GetShowState());
+    if (placing) {
+        ScreenFit::Fit(*widget, area);  // again, now that its frame is known
+    }
 }
 
 }  // namespace qt

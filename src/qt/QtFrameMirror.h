@@ -26,6 +26,7 @@ private:
     // Set while the model's size goes to the widget, so that it is not
     // reported back as the user's resize.
     bool m_applying = false;
+    bool m_placed = false;
 };
 
 }  // namespace qt

@@ -103,6 +103,10 @@ void QtHost::WindowCreated(ui::Window& window) {
     if (const QString name = AccessibleName::Of(window); !name.isEmpty() && made->Widget()) {
         made->Widget()->setAccessibleName(name);
     }
+    if (!m_main && window.Kind() == ui::WindowKind::Dialog && window.GetParent() == nullptr &&
+        made->Widget() != nullptr) {
+        m_main = made->Widget();
+    }
     m_windows[made->Widget()] = &window;
     m_mirrors[&window] = std::move(mirror);
     made->ApplyAll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <unordered_map>
@@ -48,6 +49,9 @@ public:
     // its control (a dialog's own focus stays the widgets' business).
     void FocusMoved(QWidget* now);
     const QtPaintPacer& Pacer() const { return *m_pacer; }
+    // The widget of the program's main window (the first top-level dialog
+    // without an owner), while it is there.
+    QWidget* MainWidget() const { return m_main.data(); }
 
 private:
     std::unique_ptr<QtMirror> MakeMirror(ui::Window& window);
@@ -68,6 +72,7 @@ private:
     std::vector<std::pair<ui::Window*, ui::Change>> m_deferred;
     QMetaObject::Connection m_focusConnection;
     BoxPlacement m_boxes;
+    QPointer<QWidget> m_main;
 };
 
 }  // namespace qt

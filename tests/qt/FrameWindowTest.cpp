@@ -1,6 +1,8 @@
 // The frame window on the screen: title and icon, hidden until shown, the
 // user's resize reaching the model as WM_SIZE with its child following, the
 // close box handed to the model, and full screen and back.
+#include <QAccessible>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "qt/QtFixture.h"
 #include "resources/ResourceIds.h"
 #include "ui/Control.h"
+#include "ui/Dialog.h"
 #include "ui/FrameWindow.h"
 #include "ui/Static.h"
 
@@ -119,6 +122,40 @@ TEST_F(FrameWindowTest, FullScreenAndBack) {
     frame.SetFullScreen(true);
     frame.ShowWindow(ui::SW_SHOW);
     EXPECT_TRUE(widget->windowState().testFlag(Qt::WindowFullScreen));
+}
+
+TEST_F(FrameWindowTest, OpensWhollyOnTheMainWindowsScreenHoweverLargeItWasMade) {
+    ui::Dialog mainWindow(resources::IDD_REMOTE, desktop);
+    ASSERT_TRUE(mainWindow.Create());
+    mainWindow.ShowWindow(ui::SW_SHOW);
+    const QRect area = host.WidgetOf(mainWindow)->screen()->availableGeometry();
+    frame.MoveWindow({0, 0, area.width() + 400, area.height() + 300});
+    frame.ShowWindow(ui::SW_SHOW);
+    EXPECT_TRUE(area.contains(widget->frameGeometry()))
+        << area.width() << "x" << area.height() << " min " << widget->minimumWidth() << "x"
+        << widget->minimumHeight() << " at " << widget->frameGeometry().x() << ","
+        << widget->frameGeometry().y() << " " << widget->frameGeometry().width() << "x"
+        << widget->frameGeometry().height();
+}
+
+TEST_F(FrameWindowTest, TheTitleReachesAssistiveToolsWhileMinimised) {
+    ui::Dialog mainWindow(resources::IDD_REMOTE, desktop);
+    ASSERT_TRUE(mainWindow.Create());
+    mainWindow.ShowWindow(ui::SW_SHOW);
+    mainWindow.ShowWindow(ui::SW_MINIMIZE);
+    frame.ShowWindow(ui::SW_MINIMIZE);
+    mainWindow.SetWindowText("Deskwand - handheld left");
+    frame.SetWindowText("Deskwand - Jukebox");
+    const std::pair<QWidget*, QString> cases[] = {
+        {host.WidgetOf(mainWindow), QStringLiteral("Deskwand - handheld left")},
+        {widget, QStringLiteral("Deskwand - Jukebox")},
+    };
+    for (const auto& [window, title] : cases) {
+        ASSERT_TRUE(window->isMinimized()) << title.toStdString();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), title);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+namespace qt {
+
+// Where a top-level window opens: wholly on the screen that holds the
+// program's main window, whatever its size or the place asked for.
+class ScreenFit {
+public:
+    // The available area of the screen that shows main, or of the primary
+    // screen when there is no main window yet.
+    static QRect AreaOf(const QWidget* main);
+    // Shrinks the window to the area if it is larger, then moves it so that
+    // it lies inside.
+    static void Fit(QWidget& window, const QRect& area);
+};
+
+}  // namespace qt
