@@ -15,6 +15,7 @@ packages=(
     dbus at-spi2-core python3-pyatspi
     python3 libxcb1
     clang-format
+    chromium chromium-driver python3-selenium
     desktop-file-utils appstream hicolor-icon-theme
     dpkg-dev file lintian
     stress-ng
