@@ -26,20 +26,52 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& fo
 
 FolderWatcher::FolderWatcher(ui::EventLoop& loop, const std::filesystem::path& folder, Scope scope,
                              std::function<void()> onChange)
-    : m_loop(loop), m_scope(scope), m_onChange(std::move(onChange)) {
+    : m_loop(loop), m_scope(scope), m_onChange(std::move(onChange)), m_folder(folder) {
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0) {
         return;
     }
-    if (!AddFolder(folder)) {
+    WatchOrWait();
+    if (m_folders.empty() && m_parentWatch < 0) {
         ::close(m_fd);
         m_fd = -1;
         return;
     }
-    if (m_scope == Scope::MusicTree) {
-        AddSubfolders(folder);
-    }
     m_watch = m_loop.Watch(m_fd, ui::EventLoop::Io::Read, [this] { Ready(); });
+}
+
+bool FolderWatcher::WatchOrWait() {
+    for (;;) {
+        if (m_parentWatch >= 0) {
+            ::inotify_rm_watch(m_fd, m_parentWatch);
+            m_parentWatch = -1;
+        }
+        if (AddFolder(m_folder)) {
+            if (m_scope == Scope::MusicTree) {
+                AddSubfolders(m_folder);
+            }
+            return true;
+        }
+        std::error_code error;
+        std::filesystem::path parent = m_folder.parent_path();
+        while (!parent.empty() && !std::filesystem::is_directory(parent, error) &&
+               parent != parent.parent_path()) {
+            parent = parent.parent_path();
+        }
+        if (parent.empty() || std::filesystem::exists(m_folder, error)) {
+            return false;  // there and not watchable, or no parent to wait on
+        }
+        m_parentWatch =
+            ::inotify_add_watch(m_fd, parent.c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
+        if (m_parentWatch < 0) {
+            return false;
+        }
+        // The next folder down may have come before the watch did.
+        const std::filesystem::path below = m_folder.lexically_relative(parent);
+        if (below.empty() || !std::filesystem::is_directory(parent / *below.begin(), error)) {
+            return false;
+        }
+    }
 }
 
 FolderWatcher::~FolderWatcher() {
@@ -107,6 +139,14 @@ void FolderWatcher::Ready() {
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
             if ((event.mask & IN_Q_OVERFLOW) != 0) {
                 touched = true;  // events were lost: anything may have changed
+                continue;
+            }
+            if (event.wd == m_parentWatch && m_parentWatch >= 0) {
+                // Something came into the parent waited on: the folder, or a
+                // folder on the way to it.
+                if (WatchOrWait()) {
+                    touched = true;
+                }
                 continue;
             }
             const auto folder = m_folders.find(event.wd);
