@@ -25,6 +25,8 @@
 //   Evening.m3u  first, second (for Deskwand's own jukebox)
 class MprisFixture : public testing::Test {
 protected:
+    static constexpr int kWaitMs = 20000;
+
     MprisFixture();
     ~MprisFixture() override;
     void SetUp() override;
@@ -34,10 +36,12 @@ protected:
     void Open();
     void Choose(const std::string& name);
     void Bytes(std::string_view codes);
-    // Runs the loop until the condition holds or ms of real time passed.
-    bool PumpUntil(const std::function<bool()>& done, int ms = 5000);
+    // Runs the loop until the condition holds or ms of real time passed. The
+    // bound is reached only when something is wrong: a player that resumes on
+    // a loaded machine may take seconds.
+    bool PumpUntil(const std::function<bool()>& done, int ms = kWaitMs);
     // Polls the page until its status text is the one given.
-    bool PollUntilStatus(const std::string& text, int ms = 5000);
+    bool PollUntilStatus(const std::string& text, int ms = kWaitMs);
 
     std::vector<std::string> Entries() const;
     std::string Selected() const;

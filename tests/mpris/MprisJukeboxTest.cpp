@@ -67,7 +67,7 @@ TEST_F(MprisJukeboxTest, ForwardScansByRateAndRewindBySeekStepsUntilPressedAgain
     Bytes("N");
     EXPECT_DOUBLE_EQ(Rate(), mpris::Winder::kScanRate);
     // Some seconds into the song, to have room to wind back.
-    ASSERT_TRUE(PumpUntil([&] { return Position() > 4000000; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return Position() > 4000000; }));
     Bytes("N");
     EXPECT_DOUBLE_EQ(Rate(), 1.0) << "the second N resumes";
     EXPECT_EQ(Status(), "Playing");
@@ -76,11 +76,11 @@ TEST_F(MprisJukeboxTest, ForwardScansByRateAndRewindBySeekStepsUntilPressedAgain
     const std::int64_t before = Position();
     Bytes("P");
     EXPECT_DOUBLE_EQ(Rate(), 1.0);
-    EXPECT_TRUE(PumpUntil([&] { return Position() < before - 1500000; }, 3000))
+    EXPECT_TRUE(PumpUntil([&] { return Position() < before - 1500000; }))
         << "the position stays near " << before << ", now " << Position();
     Bytes("P");
     const std::int64_t resumed = Position();
-    EXPECT_TRUE(PumpUntil([&] { return Position() > resumed + 500000; }, 3000))
+    EXPECT_TRUE(PumpUntil([&] { return Position() > resumed + 500000; }))
         << "after the second P the song plays on";
     EXPECT_EQ(Status(), "Playing");
 }

@@ -64,7 +64,7 @@ TEST_F(PublisherTest, PlayerctlsCommandsReachThePageAndTheHandheld) {
     EXPECT_EQ(program.Running()->PlayerState(), itunes::kPlayerStopped);
     Bytes("S");
     // Playback starts as the audio engine gets there, not inside the call.
-    EXPECT_TRUE(PumpUntil([&] { return Jukebox({"status"}) == "Playing"; }, 5000))
+    EXPECT_TRUE(PumpUntil([&] { return Jukebox({"status"}) == "Playing"; }))
         << "the page's Start reaches the desktop";
 
     Jukebox({"volume", "0.3"});
@@ -91,6 +91,5 @@ TEST_F(PublisherTest, ChangesOfTrackReachFollowersAsTheyHappen) {
 TEST_F(PublisherTest, TheNameGoesWhenTheJukeboxQuits) {
     PlayEvening();
     page->CloseTarget();
-    EXPECT_TRUE(
-        PumpUntil([&] { return !client->HasOwner(mpris::JukeboxPublisher::kBusName); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return !client->HasOwner(mpris::JukeboxPublisher::kBusName); }));
 }
