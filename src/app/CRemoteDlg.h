@@ -168,6 +168,9 @@ private:
     void ShowLinkError(const std::string& text);
     // What a network error box names: the port listened on.
     std::string NetSubject() const;
+    // An error box, unless one is open already: then the error is counted
+    // in the title instead.
+    void ShowOneBox(const std::string& text);
     // Runs a call into a page; a failure that escapes it is shown in an
     // error box, and the caller goes on.
     void ShowingFailure(const std::function<void()>& call);
@@ -196,6 +199,11 @@ private:
     std::uint64_t m_nGroupLink = 0;
     bool m_bClosing = false;
     bool m_bClosingBoxShown = false;
+    bool m_bBoxOpen = false;
+    // Errors that came while the box was open; shown in the title until the
+    // next box.
+    int m_nErrorsMeanwhile = 0;
+    std::string m_strLinkState;
     std::unique_ptr<CListenSocket> m_pListen;
     bool m_bHotSyncSuspended = false;
     ui::TabControl* m_tab = nullptr;

@@ -113,7 +113,22 @@ void CRemoteDlg::ShowLinkError(const std::string& text) {
         }
         m_bClosingBoxShown = true;
     }
+    ShowOneBox(text);
+}
+
+void CRemoteDlg::ShowOneBox(const std::string& text) {
+    // Any peer can make an error: one box at a time, so that they cannot
+    // stack boxes and nested loops without end. The title counts the rest.
+    if (m_bBoxOpen) {
+        ++m_nErrorsMeanwhile;
+        ShowLinkState(m_strLinkState);
+        return;
+    }
+    m_bBoxOpen = true;
+    m_nErrorsMeanwhile = 0;
+    ShowLinkState(m_strLinkState);
     MessageBox(text);
+    m_bBoxOpen = false;
 }
 
 void CRemoteDlg::OnNetByte(std::uint8_t byte) {
@@ -142,9 +157,18 @@ void CRemoteDlg::OnHandheldLeft() {
 }
 
 void CRemoteDlg::ShowLinkState(const std::string& state) {
+    m_strLinkState = state;
     const resources::DialogTemplate* t = Template();
     const std::string name = t != nullptr && t->caption != nullptr ? t->caption : "";
-    SetWindowText(name + " - " + state);
+    std::string title = name;
+    if (!state.empty()) {
+        title += " - " + state;
+    }
+    if (m_nErrorsMeanwhile > 0) {
+        title += " - " + std::to_string(m_nErrorsMeanwhile) + " more error" +
+                 (m_nErrorsMeanwhile == 1 ? "" : "s");
+    }
+    SetWindowText(title);
 }
 
 void CRemoteDlg::ReportNetReadError(int errorCode) {
@@ -168,7 +192,7 @@ void CRemoteDlg::ShowingFailure(const std::function<void()>& call) {
 }
 
 void CRemoteDlg::ShowFailure(const std::exception& failure) {
-    MessageBox(failure.what());
+    ShowOneBox(failure.what());
 }
 
 // ---- what goes to the handheld ---------------------------------------------

@@ -1,12 +1,17 @@
 #include "ui/RecordingHost.h"
 
+#include <algorithm>
+
 namespace ui {
 
 void RecordingHost::MessageBox(Window*, const std::string& text) {
     messageBoxes.push_back(text);
+    openBoxes.push_back(text);
+    mostOpenBoxes = std::max(mostOpenBoxes, openBoxes.size());
     if (duringMessageBox) {
         duringMessageBox();
     }
+    openBoxes.pop_back();
 }
 
 bool RecordingHost::AskYesNo(Window*, const std::string& text) {

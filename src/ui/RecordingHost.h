@@ -39,6 +39,11 @@ public:
     std::function<void()> duringQuestion;
 
     std::vector<std::string> messageBoxes;
+    // The texts of the message boxes open now, the outermost first, and the
+    // most that were open at once (one opened inside another's loop makes
+    // two).
+    std::vector<std::string> openBoxes;
+    std::size_t mostOpenBoxes = 0;
     std::vector<std::string> questions;
     std::vector<FileDialog> fileDialogs;
     int created = 0;

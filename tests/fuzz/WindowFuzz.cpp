@@ -9,6 +9,7 @@
 #include "LinkFixture.h"
 #include "app/RegisterTargets.h"
 #include "link/FrameDecoder.h"
+#include "link/SerialPort.h"
 #include "pages/CControlPage.h"
 #include "resources/ResourceIds.h"
 #include "support/PresentationFixture.h"
@@ -22,8 +23,9 @@ using resources::IDD_SETUP;
 
 // The main window of LinkTest, but with its real pages and the real
 // applications behind them. A connection over the network may be dropped or
-// reset at any time; the serial handheld may hang up, after which only
-// closing is left.
+// reset at any time; the serial handheld may stop reading for a while and
+// read again (what it then reads must be whole frames), or hang up, after
+// which only closing is left. Link error boxes never open inside another.
 class WindowCase : public LinkTest {
 public:
     explicit WindowCase(std::uint32_t seed) : m_random(seed) {}
@@ -43,6 +45,10 @@ private:
     fixtures::TempFolder m_folder;
     bool m_serial = false;
     bool m_hungUp = false;
+    // The serial handheld reads nothing meanwhile.
+    bool m_stalled = false;
+    // Everything the serial handheld has read, in order.
+    wire::FrameDecoder m_serialWire;
     std::unique_ptr<LoopbackClient> m_handheld;
 };
 
@@ -93,7 +99,14 @@ void WindowCase::Send(const std::vector<std::uint8_t>& piece) {
 
 std::vector<std::uint8_t> WindowCase::Drain(int timeoutMs) {
     if (m_serial) {
-        return pty.Receive(1 << 16, timeoutMs);
+        if (m_stalled) {
+            return {};
+        }
+        std::vector<std::uint8_t> got = pty.Receive(1 << 16, timeoutMs);
+        for (const auto& event : m_serialWire.Feed(got)) {
+            EXPECT_TRUE(event.IsFrame()) << "serial: " << event.Describe();
+        }
+        return got;
     }
     if (m_handheld == nullptr) {
         return {};
@@ -109,6 +122,13 @@ void WindowCase::Run() {
     StoreInt("IgnoreDisconnect", m_random.Chance(30) ? 1 : 0);
     RegisterTargets(registry, desktop);
     Open();
+    duringBox = [this] {
+        const auto linkBoxes =
+            std::count_if(host.openBoxes.begin(), host.openBoxes.end(),
+                          [](const std::string& text) { return text.starts_with("Error ("); });
+        EXPECT_LE(linkBoxes, 1) << "a link error box opened inside another: "
+                                << host.openBoxes.back();
+    };
     if (m_random.Chance(30)) {
         StartShow();
     }
@@ -141,6 +161,14 @@ void WindowCase::Run() {
             }
             loop.DeliverPosted();
         }
+        if (m_serial && !m_hungUp && m_random.Chance(15)) {
+            m_stalled = !m_stalled;
+        }
+        if (m_stalled) {
+            // Past the write bound of a long frame: a write the handheld
+            // has begun to take must still end whole.
+            loop.Advance(kSerialWriteMsPerByte * 600);
+        }
         if (m_serial && !m_hungUp && m_random.Chance(3)) {
             // The handheld is gone for good: the port fails from now on,
             // and closing is all that is left.
@@ -155,6 +183,15 @@ void WindowCase::Run() {
         if (!m_serial) {
             ASSERT_NE(dlg->ListenSocket(), nullptr) << "the link stopped listening";
         }
+    }
+    if (m_stalled) {
+        // The handheld reads again: what waited goes out whole.
+        m_stalled = false;
+        for (int round = 0; round < 1000 && dlg->SerialWaitingBytes() > 0; ++round) {
+            Drain(5);
+            loop.PollIo(0);
+        }
+        Drain(20);
     }
     if (!m_hungUp) {
         ExpectFullStateOfEveryPage();
