@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libzip-dev libpugixml-dev zip
     libpoppler-glib-dev libpoppler-cpp-dev libcairo2-dev nlohmann-json3-dev
+    libturbojpeg0-dev
     libreoffice-impress-nogui
     libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libtag1-dev
     libsystemd-dev dbus-daemon mpv mpv-mpris playerctl
