@@ -4,6 +4,7 @@
 #include <turbojpeg.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -57,6 +58,10 @@ struct EncodeCase {
     bool noise;
     bool keepsItsSize;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SlidePreviewEncodeTest : public testing::TestWithParam<EncodeCase> {};
 
