@@ -17,6 +17,7 @@ packages=(
     python3 libxcb1
     clang-format
     chromium chromium-driver python3-selenium
+    libhttp-parser-dev libwslay-dev libssl-dev libqrencode-dev nlohmann-json3-dev python3-websockets
     desktop-file-utils appstream hicolor-icon-theme
     dpkg-dev file lintian
     stress-ng

@@ -7,6 +7,7 @@
 #include "link/CListenSocket.h"
 #include "link/DefaultSerialPort.h"
 #include "link/SerialPort.h"
+#include "link/WebLink.h"
 #include "mediaplayer/CMediaPlayerPage.h"
 #include "pages/CControlPage.h"
 #include "pages/CSetupPage.h"
@@ -48,6 +49,7 @@ CRemoteDlg::~CRemoteDlg() {
     // A window that ends without the close sequence still lets go of its
     // port, while the desktop that the sockets' watches live on is there.
     m_pListen.reset();
+    m_pWeb.reset();
     CloseSerial();
     // Members would go in reverse order; the pages go in the order they came.
     m_pSetupPage.reset();
@@ -65,6 +67,7 @@ std::span<const ui::MessageEntry<CRemoteDlg>> CRemoteDlg::MessageMap() {
         Entry::OnNotify(IDC_TAB, ui::TCN_SELCHANGE, &CRemoteDlg::OnSelChangeTab),
         Entry::OnMessage(ui::WM_SYSCOMMAND, &CRemoteDlg::OnSysCommand),
         Entry::OnCommand(IDC_CONNECT, &CRemoteDlg::OnConnect),
+        Entry::OnCommand(IDC_PAIRPHONE, &CRemoteDlg::OnPairPhone),
         Entry::OnMessage(ui::WM_TIMER, &CRemoteDlg::OnTimer),
     };
     return kMap;
@@ -90,8 +93,10 @@ bool CRemoteDlg::OnInitDialog() {
                                                             DefaultSerialPort(m_strDeviceFolder)));
     SetDlgItemText(IDC_IPPORT,
                    m_settings.GetProfileString(SettingsStore::kOptions, "IPPort", "6363"));
-    // A stored value outside 0..1 (4294967295 for -1 among them) selects
-    // nothing and hides both edits.
+    SetDlgItemText(IDC_WEBPORT,
+                   m_settings.GetProfileString(SettingsStore::kOptions, "WebPort", "6364"));
+    // A stored value outside 0..2 (4294967295 for -1 among them) selects
+    // nothing and hides the port edits.
     const int kind =
         static_cast<int>(m_settings.GetProfileInt(SettingsStore::kOptions, "IPSerial", 0));
     if (auto* combo = Item<ui::ComboBox>(IDC_LINKKIND)) {
@@ -260,6 +265,7 @@ int CRemoteDlg::GetLinkKind() {
 void CRemoteDlg::ShowPortEdit(int kind) {
     ShowDlgItem(IDC_COMPORT, kind == 0);
     ShowDlgItem(IDC_IPPORT, kind == 1);
+    ShowDlgItem(IDC_WEBPORT, kind == 2);
 }
 
 void CRemoteDlg::OnSelChangeLinkKind() {

@@ -26,6 +26,7 @@ class CLinkSocket;
 class CListenSocket;
 class CSetupPage;
 class SettingsStore;
+class WebLink;
 
 // The main window: the connection panel, the tab host of the Setup page and
 // the three application pages, and the owner of the link to the handheld.
@@ -89,6 +90,8 @@ public:
     void RequestAtStart(bool connect, std::string presentation);
 
     CSetupPage& SetupPage() const { return *m_pSetupPage; }
+    // The web link while it is open.
+    WebLink* GetWebLink() const { return m_pWeb.get(); }
     // The application page with that page index (0 PowerPoint, 1 Media
     // Player, 2 iTunes).
     CControlPage& Page(int index) const { return *m_pPages[static_cast<std::size_t>(index)]; }
@@ -127,6 +130,8 @@ protected:
     void ShowCurrentPage();
     void OnSelChangeTab();
     void OnSelChangeLinkKind();
+    // The pairing window of the web link, on request.
+    void OnPairPhone();
     ui::LRESULT OnSysCommand(ui::WPARAM command, ui::LPARAM lParam);
 
 private:
@@ -205,6 +210,7 @@ private:
     int m_nErrorsMeanwhile = 0;
     std::string m_strLinkState;
     std::unique_ptr<CListenSocket> m_pListen;
+    std::unique_ptr<WebLink> m_pWeb;
     bool m_bHotSyncSuspended = false;
     ui::TabControl* m_tab = nullptr;
     int m_nPageTabs = 0;

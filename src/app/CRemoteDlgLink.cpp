@@ -12,6 +12,8 @@
 #include "link/NetworkLink.h"
 #include "link/PeerPolicy.h"
 #include "link/SerialPort.h"
+#include "link/WebConnection.h"
+#include "link/WebLink.h"
 #include "pages/CControlPage.h"
 #include "pages/CWaitDlg.h"
 #include "resources/FormatString.h"
@@ -24,7 +26,7 @@ using namespace resources;
 // ---- opening ----------------------------------------------------------------
 
 bool CRemoteDlg::LinkOpen() const {
-    return m_hSerial != kInvalidSerial || m_pListen != nullptr;
+    return m_hSerial != kInvalidSerial || m_pListen != nullptr || m_pWeb != nullptr;
 }
 
 void CRemoteDlg::OnConnect() {
@@ -36,7 +38,16 @@ void CRemoteDlg::OnConnect() {
 
     std::string failure;
     m_nDropReportedLink = 0;
-    if (GetLinkKind() != 0) {
+    const int kind = GetLinkKind();
+    if (kind == 2) {
+        // The same rule for the web page's port as for the net port's.
+        const std::string text = GetDlgItemText(IDC_WEBPORT);
+        if (const auto port = ParseNetPort(text)) {
+            m_pWeb = OpenWebLink(*this, *port, failure);
+        } else {
+            failure = NotAPortText(text);
+        }
+    } else if (kind != 0) {
         // The port text must name a port from 1 to 65535: white space around
         // the digits and a leading '+' are allowed, nothing else (see
         // ParseNetPort). A text that names no usable port is refused with
@@ -62,10 +73,16 @@ void CRemoteDlg::OnConnect() {
     }
 
     if (LinkOpen()) {
-        ShowLinkState(m_pListen ? "listening on port " + std::to_string(m_pListen->LocalPort())
-                                : m_strSerialPath + " open");
-        for (int id : {IDC_LINKKIND, IDC_COMPORT, IDC_IPPORT, IDC_CONNECT}) {
+        ShowLinkState(m_pWeb      ? "phone page at " + m_pWeb->PageAddress()
+                      : m_pListen ? "listening on port " + std::to_string(m_pListen->LocalPort())
+                                  : m_strSerialPath + " open");
+        for (int id : {IDC_LINKKIND, IDC_COMPORT, IDC_IPPORT, IDC_WEBPORT, IDC_CONNECT}) {
             EnableDlgItem(id, false);
+        }
+        if (m_pWeb) {
+            // Pairing takes Connect's place, which has done its work.
+            ShowDlgItem(IDC_CONNECT, false);
+            ShowDlgItem(IDC_PAIRPHONE, true);
         }
         if (CControlPage* page = GetCurrentPage()) {
             page->SetFocus();
@@ -132,10 +149,14 @@ void CRemoteDlg::ShowOneBox(const std::string& text) {
 }
 
 void CRemoteDlg::OnNetByte(std::uint8_t byte) {
-    if (byte == wire::kLeave && m_pListen) {
+    if (byte == wire::kLeave && (m_pListen || m_pWeb)) {
         // Safe from inside the connection's own receive handler: it is
         // destroyed once that has returned.
-        m_pListen->CloseClient();
+        if (m_pListen) {
+            m_pListen->CloseClient();
+        } else {
+            m_pWeb->CloseClient();
+        }
         ShowLinkState("handheld left");
     }
     if (CControlPage* page = GetCurrentPage()) {
@@ -234,6 +255,11 @@ bool CRemoteDlg::PutLink(const std::uint8_t* bytes, std::size_t count, bool more
             ShowLinkError(FormatError(IDS_ERR_WRITENET, client->LastError(), NetSubject()));
             return false;
         }
+    } else if (WebConnection* phone = m_pWeb ? m_pWeb->Client() : nullptr) {
+        if (!phone->Write(bytes, count, more)) {
+            ShowLinkError(FormatError(IDS_ERR_WRITENET, phone->LastError()));
+            return false;
+        }
     }
     return true;
 }
@@ -246,6 +272,9 @@ std::uint64_t CRemoteDlg::CurrentLink() const {
     // Connections are numbered from 1; a serial link is the only link.
     if (m_hSerial != kInvalidSerial) {
         return 1;
+    }
+    if (const WebConnection* phone = m_pWeb ? m_pWeb->Client() : nullptr) {
+        return phone->HasOutput() ? phone->Number() : 0;
     }
     const CLinkSocket* connection = DataConnection();
     return connection != nullptr && connection->HasOutput() ? connection->Number() : 0;
@@ -322,6 +351,7 @@ void CRemoteDlg::CloseLink() {
 
     m_settings.WriteProfileString(SettingsStore::kOptions, "ComPort", GetDlgItemText(IDC_COMPORT));
     m_settings.WriteProfileString(SettingsStore::kOptions, "IPPort", GetDlgItemText(IDC_IPPORT));
+    m_settings.WriteProfileString(SettingsStore::kOptions, "WebPort", GetDlgItemText(IDC_WEBPORT));
     const auto* combo = Item<ui::ComboBox>(IDC_LINKKIND);
     const int kind = combo != nullptr ? combo->GetCurSel() : -1;
     // No selection is stored as -1, which reads back as no selection.
@@ -341,6 +371,8 @@ void CRemoteDlg::CloseLink() {
         RestoreHotSync();
     } else if (m_pListen) {
         m_pListen.reset();
+    } else if (m_pWeb) {
+        m_pWeb.reset();
     }
     m_bClosing = false;
     wait.DestroyWindow();

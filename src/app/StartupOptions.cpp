@@ -19,13 +19,13 @@ std::string Quoted(const std::string& text) {
 }
 
 // "1".."65535" in decimal digits only, as the port edit would hold it.
-std::string NetPort(const std::string& text) {
+std::string NetPort(const std::string& text, const char* option = "--net-port") {
     unsigned value = 0;
     const char* end = text.data() + text.size();
     const auto [last, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || last != end || value < 1 || value > 65535) {
-        throw std::invalid_argument("--net-port needs a port number from 1 to 65535, not " +
-                                    Quoted(text));
+        throw std::invalid_argument(std::string(option) +
+                                    " needs a port number from 1 to 65535, not " + Quoted(text));
     }
     return std::to_string(value);
 }
@@ -47,7 +47,7 @@ StartupOptions StartupOptions::Parse(const std::vector<std::string>& args) {
     StartupOptions options;
     auto setLink = [&options](Link link, std::string port) {
         if (options.link != Link::None) {
-            throw std::invalid_argument("give only one of --net-port and --serial");
+            throw std::invalid_argument("give only one of --net-port, --web-port and --serial");
         }
         options.link = link;
         options.port = std::move(port);
@@ -83,6 +83,8 @@ StartupOptions StartupOptions::Parse(const std::vector<std::string>& args) {
             options.bVersion = true;
         } else if (name == "--net-port") {
             setLink(Link::Net, NetPort(value()));
+        } else if (name == "--web-port") {
+            setLink(Link::Web, NetPort(value(), "--web-port"));
         } else if (name == "--serial") {
             std::string device = value();
             if (device.empty()) {
@@ -116,13 +118,17 @@ void StartupOptions::Store(SettingsStore& settings) const {
             settings.WriteProfileString(SettingsStore::kOptions, "IPPort", port);
             settings.WriteProfileInt(SettingsStore::kOptions, "IPSerial", 1);
             break;
+        case Link::Web:
+            settings.WriteProfileString(SettingsStore::kOptions, "WebPort", port);
+            settings.WriteProfileInt(SettingsStore::kOptions, "IPSerial", 2);
+            break;
         case Link::None:
             break;
     }
 }
 
 std::string StartupOptions::Usage() {
-    return R"(Usage: deskwand [--net-port PORT | --serial DEVICE] [--open FILE]
+    return R"(Usage: deskwand [--net-port PORT | --web-port PORT | --serial DEVICE] [--open FILE]
 
 Deskwand turns a handheld into a remote control for a slide show, a media
 player and a music jukebox. Without options it starts with the settings of
@@ -132,6 +138,9 @@ Options:
   --net-port PORT   listen for the handheld on TCP port PORT (1 to 65535)
                     right away, as if "Net Port:" had been chosen with that
                     port and Connect pressed; the choice is kept for later runs
+  --web-port PORT   serve the phone page on HTTP port PORT right away, as if
+                    "Web Page:" had been chosen with that port and Connect
+                    pressed; the choice is kept for later runs
   --serial DEVICE   open the serial device DEVICE right away (a name such as
                     ttyUSB0 is looked for in /dev), as if "Serial Port:" had
                     been chosen with that device and Connect pressed; the

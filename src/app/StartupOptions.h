@@ -11,7 +11,7 @@ class SettingsStore;
 // option.
 class StartupOptions {
 public:
-    enum class Link { None, Serial, Net };
+    enum class Link { None, Serial, Net, Web };
 
     static StartupOptions Parse(const std::vector<std::string>& args);
     static std::string Usage();

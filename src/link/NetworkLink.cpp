@@ -4,6 +4,7 @@
 
 #include "link/ErrorText.h"
 #include "link/INetLinkOwner.h"
+#include "link/WebLink.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/Desktop.h"
@@ -63,4 +64,15 @@ std::unique_ptr<CListenSocket> OpenNetworkLink(INetLinkOwner& owner, std::uint16
 std::string NotAPortText(const std::string& text) {
     return resources::LoadString(resources::IDS_ERR_OPENIP) + "\n" + text +
            ": not a port from 1 to 65535";
+}
+
+std::unique_ptr<WebLink> OpenWebLink(INetLinkOwner& owner, std::uint16_t port,
+                                     std::string& failure) {
+    auto web = std::make_unique<WebLink>(&owner);
+    if (web->Open(port)) {
+        return web;
+    }
+    failure = resources::LoadString(resources::IDS_ERR_OPENIP) + "\n" +
+              ErrorLine(std::to_string(port), web->LastError());
+    return nullptr;
 }

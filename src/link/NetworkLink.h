@@ -8,6 +8,7 @@
 #include "link/CListenSocket.h"
 
 class INetLinkOwner;
+class WebLink;
 
 // The network port of the port text: leading white space skipped, an
 // optional sign, then decimal digits; trailing white space is allowed.
@@ -25,3 +26,6 @@ std::unique_ptr<CListenSocket> OpenNetworkLink(INetLinkOwner& owner, std::uint16
 std::unique_ptr<CListenSocket> OpenNetworkLink(INetLinkOwner& owner, std::uint16_t port);
 // Message 9005 for a port text that names no port.
 std::string NotAPortText(const std::string& text);
+// The web link on port, the same way.
+std::unique_ptr<WebLink> OpenWebLink(INetLinkOwner& owner, std::uint16_t port,
+                                     std::string& failure);

@@ -18,8 +18,9 @@ struct NamedControl {
 // The controls with no label before them.
 constexpr NamedControl kNames[] = {
     {IDD_REMOTE, IDC_LINKKIND, "Link Kind"}, {IDD_REMOTE, IDC_COMPORT, "Serial Port"},
-    {IDD_REMOTE, IDC_IPPORT, "Net Port"},    {IDD_POWERPOINT, IDC_STATUS, "Status"},
-    {IDD_MEDIAPLAYER, IDC_STATUS, "Status"}, {IDD_ITUNES, IDC_STATUS, "Status"},
+    {IDD_REMOTE, IDC_IPPORT, "Net Port"},    {IDD_REMOTE, IDC_WEBPORT, "Web Page Port"},
+    {IDD_POWERPOINT, IDC_STATUS, "Status"},  {IDD_MEDIAPLAYER, IDC_STATUS, "Status"},
+    {IDD_ITUNES, IDC_STATUS, "Status"},
 };
 
 // A label's text as a name: without its mnemonic marks and its colon.

@@ -26,11 +26,14 @@ constexpr ControlTemplate kRemote[] = {
     // Wide enough for a device path such as /dev/ttyUSB0.
     {IDC_COMPORT, K::Edit, "", 63, 7, 56, 13, TS | cs::AutoHScroll | cs::Border},
     {IDC_IPPORT, K::Edit, "", 63, 7, 56, 13, TS | cs::AutoHScroll | cs::Border},
+    {IDC_WEBPORT, K::Edit, "", 63, 7, 56, 13, TS | cs::AutoHScroll | cs::Border | cs::Hidden},
     {IDC_CONNECT, K::DefPushButton, "Connect", 123, 7, 50, 14, TS},
+    // In Connect's place while the web link is open.
+    {IDC_PAIRPHONE, K::PushButton, "Pair Phone...", 123, 7, 50, 14, TS | cs::Hidden},
     {IDOK, K::PushButton, "Exit", 179, 7, 50, 14, TS},
     {IDC_TAB, K::TabControl, "", 7, 22, 222, 111, TS},
 };
-constexpr const char* kLinkKinds[] = {"Serial Port:", "Net Port:"};
+constexpr const char* kLinkKinds[] = {"Serial Port:", "Net Port:", "Web Page:"};
 constexpr ComboInit kRemoteInit[] = {{IDC_LINKKIND, kLinkKinds}};
 
 // Setup page

@@ -39,6 +39,8 @@ constexpr int IDC_VOLDOWN = 1032;
 constexpr int IDC_ACTIVATE_FIRST = 1050;  // 1050..1052, one per application page
 constexpr int IDC_WAITTEXT = 1100;
 constexpr int IDC_IGNOREDISCONNECT = 1101;
+constexpr int IDC_WEBPORT = 1102;    // on the main window
+constexpr int IDC_PAIRPHONE = 1103;  // on the main window
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
