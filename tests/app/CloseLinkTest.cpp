@@ -84,11 +84,12 @@ TEST_P(CloseOrderTest, SavesThePanelAndKeyMapsClosesEveryPageThenThePort) {
     };
     PressExit();
 
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{
-                                 "wait Wait... Cleaning up and closing.", "store Options/ComPort",
-                                 "store Options/IPPort", "store Options/IPSerial",
-                                 "store Options/PPT", "store Options/WMP", "store Options/iTunes",
-                                 "close PPT", "close WMP", "close iTunes"}));
+    EXPECT_EQ(TakeJournal(),
+              (std::vector<std::string>{
+                  "wait Wait... Cleaning up and closing.", "store Options/ComPort",
+                  "store Options/IPPort", "store Options/WebPort", "store Options/IPSerial",
+                  "store Options/PPT", "store Options/WMP", "store Options/iTunes", "close PPT",
+                  "close WMP", "close iTunes"}));
     EXPECT_FALSE(timerAtClose) << "the timer stops first";
     EXPECT_EQ(linkAtClose, c.link != Link::None) << "the port closes after the pages";
     EXPECT_FALSE(LinkOpen());

@@ -248,7 +248,7 @@ TEST_P(OpenTest, LocksThePanelSendsTheShownPageAndPolls) {
                                         ? "Deskwand - " + pty.SlavePath() + " open"
                                         : "Deskwand - listening on port " + std::to_string(port));
     EXPECT_EQ(host.disabledControls,
-              (std::vector<int>{IDC_LINKKIND, IDC_COMPORT, IDC_IPPORT, IDC_CONNECT}));
+              (std::vector<int>{IDC_LINKKIND, IDC_COMPORT, IDC_IPPORT, IDC_WEBPORT, IDC_CONNECT}));
     EXPECT_EQ(painted, std::vector<std::string>{"Wait... Connecting."});
     EXPECT_TRUE(WaitPopupTexts(*dlg).empty());
     EXPECT_EQ(loop.NestedLoopCount(), loopsBefore);

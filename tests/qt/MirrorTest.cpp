@@ -61,7 +61,7 @@ TEST_F(MirrorTest, ListEntriesWaitForRedraw) {
     combo->ResetContent();
     combo->AddString("Mix");
     combo->SetCurSel(0);
-    EXPECT_EQ(widget->count(), 2) << "entries showed while redraw was off";
+    EXPECT_EQ(widget->count(), 3) << "entries showed while redraw was off";
     combo->SetRedraw(true);
     ASSERT_EQ(widget->count(), 1);
     EXPECT_EQ(widget->itemText(0), "Mix");

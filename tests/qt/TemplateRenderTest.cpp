@@ -140,9 +140,10 @@ TEST_F(RenderTest, TheLinkKindListShowsItsEntriesInOrder) {
     auto* combo =
         qobject_cast<QComboBox*>(host.WidgetOf(*dialog.GetDlgItem(resources::IDC_LINKKIND)));
     ASSERT_NE(combo, nullptr);
-    ASSERT_EQ(combo->count(), 2);
+    ASSERT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->itemText(0), "Serial Port:");
     EXPECT_EQ(combo->itemText(1), "Net Port:");
+    EXPECT_EQ(combo->itemText(2), "Web Page:");
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 

@@ -131,9 +131,10 @@ TEST_F(DialogTest, ComboItemsOfTheTemplateAreThereInOrder) {
     ASSERT_TRUE(main.Create());
     auto* kinds = main.Item<ui::ComboBox>(resources::IDC_LINKKIND);
     ASSERT_NE(kinds, nullptr);
-    ASSERT_EQ(kinds->GetCount(), 2);
+    ASSERT_EQ(kinds->GetCount(), 3);
     EXPECT_EQ(kinds->GetLBText(0), "Serial Port:");
     EXPECT_EQ(kinds->GetLBText(1), "Net Port:");
+    EXPECT_EQ(kinds->GetLBText(2), "Web Page:");
     EXPECT_EQ(kinds->GetCurSel(), ui::ComboBox::kError);
 }
 

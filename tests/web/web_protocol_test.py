@@ -362,7 +362,7 @@ class WebLinkTest(unittest.TestCase):
 def main():
     global HOST_PROGRAM, WRITE_DECK
     HOST_PROGRAM, WRITE_DECK = sys.argv[1], sys.argv[2]
-    unittest.main(argv=[sys.argv[0], "-W", "ignore::ResourceWarning"] + sys.argv[3:], verbosity=2)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2, warnings="ignore")
 
 
 if __name__ == "__main__":
