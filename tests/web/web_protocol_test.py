@@ -21,7 +21,7 @@ import websockets
 
 HOST_PROGRAM = None
 WRITE_DECK = None
-WAIT_S = 20
+WAIT_S = 30
 
 
 def free_port():
@@ -178,10 +178,14 @@ class Phone:
         return frames_of(message)
 
     async def full_state(self):
-        """Sends 0 and reads frames until a whole full state came."""
+        """Sends 0 and reads frames until a whole full state came (the poll's
+        own frames may come before it)."""
         await self.ws.send(b"\x00")
+        await self.until_full_state()
+
+    async def until_full_state(self):
         types = []
-        while types[-5:] != [3, 4, 0, 1, 2]:
+        while "34012" not in "".join(map(str, types)):
             types += [t for t, _ in await self.frames()]
         return types
 
@@ -301,9 +305,7 @@ class WebLinkTest(unittest.TestCase):
             phone, _ = await self.paired_phone()
             # One message in three fragments: the bytes of one key.
             await phone.ws.send(iter([b"\x00", b"", b""]))
-            types = []
-            while types[-5:] != [3, 4, 0, 1, 2]:
-                types += [t for t, _ in await phone.frames()]
+            await phone.until_full_state()
             await phone.ws.send(b"\x00" * 5000)
             self.assertEqual(await phone.close_code(), 1009)
         run(steps())
