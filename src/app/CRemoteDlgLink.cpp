@@ -201,6 +201,9 @@ void CRemoteDlg::ReportNetWriteError(int errorCode) {
 }
 
 std::string CRemoteDlg::NetSubject() const {
+    if (m_pWeb) {
+        return std::to_string(m_pWeb->LocalPort());
+    }
     return m_pListen ? std::to_string(m_pListen->LocalPort()) : GetDlgItemText(IDC_IPPORT);
 }
 
@@ -257,7 +260,7 @@ bool CRemoteDlg::PutLink(const std::uint8_t* bytes, std::size_t count, bool more
         }
     } else if (WebConnection* phone = m_pWeb ? m_pWeb->Client() : nullptr) {
         if (!phone->Write(bytes, count, more)) {
-            ShowLinkError(FormatError(IDS_ERR_WRITENET, phone->LastError()));
+            ShowLinkError(FormatError(IDS_ERR_WRITENET, phone->LastError(), NetSubject()));
             return false;
         }
     }
