@@ -11,6 +11,7 @@ packages=(
     libturbojpeg0-dev
     libreoffice-impress-nogui
     libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libtag1-dev
+    libjpeg62-turbo-dev libpng-dev
     libsystemd-dev dbus-daemon mpv mpv-mpris playerctl
     xvfb xauth fonts-dejavu-core xdotool x11-utils imagemagick
     dbus at-spi2-core python3-pyatspi

@@ -65,6 +65,8 @@ void CWMPPlayer4::Destroy() {
 void CWMPPlayer4::MoveWindow(const ui::Rect& rect) {
     if (m_pView) {
         m_pView->MoveWindow(rect);
+        // The view lays its controls out again for the new size.
+        m_pView->SendMessage(ui::WM_SIZE, 0, ui::MakeLParam(rect.Width(), rect.Height()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "qt/QtButtonMirror.h"
 
 #include <QCheckBox>
+#include <QIcon>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -43,6 +44,19 @@ QtButtonMirror::QtButtonMirror(QtHost& host, ui::Button& button, QWidget& parent
     });
 }
 
+void QtButtonMirror::ApplyLabel(QAbstractButton& widget) const {
+    const QString text = QString::fromStdString(m_button.GetWindowText());
+    const QIcon icon = m_button.GetIconName().empty()
+                           ? QIcon()
+                           : QIcon::fromTheme(QString::fromStdString(m_button.GetIconName()));
+    // Without the theme's icon the text shows; with it the text stays the
+    // button's name and tip.
+    widget.setIcon(icon);
+    widget.setText(icon.isNull() ? text : QString());
+    widget.setAccessibleName(icon.isNull() ? QString() : text);
+    widget.setToolTip(icon.isNull() ? QString() : text);
+}
+
 void QtButtonMirror::Apply(ui::Change change) {
     auto* widget = static_cast<QAbstractButton*>(Widget());
     if (widget == nullptr) {
@@ -51,7 +65,8 @@ void QtButtonMirror::Apply(ui::Change change) {
     const QSignalBlocker blocker(widget);
     switch (change) {
         case ui::Change::Text:
-            widget->setText(QString::fromStdString(m_button.GetWindowText()));
+        case ui::Change::Icon:
+            ApplyLabel(*widget);
             break;
         case ui::Change::Checked:
             if (m_button.IsCheckBox()) {

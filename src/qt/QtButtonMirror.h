@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAbstractButton>
+
 #include "qt/QtMirror.h"
 #include "ui/Button.h"
 
@@ -13,6 +15,8 @@ public:
     void Apply(ui::Change change) override;
 
 private:
+    void ApplyLabel(QAbstractButton& widget) const;
+
     ui::Button& m_button;
 };
 

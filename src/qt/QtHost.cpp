@@ -14,7 +14,10 @@
 #include "qt/QtEditMirror.h"
 #include "qt/QtFrameMirror.h"
 #include "qt/QtKeyboard.h"
+#include "qt/QtListMirror.h"
 #include "qt/QtPaintPacer.h"
+#include "qt/QtPictureMirror.h"
+#include "qt/QtProgressMirror.h"
 #include "qt/QtScreenMirror.h"
 #include "qt/QtStaticMirror.h"
 #include "qt/QtTabMirror.h"
@@ -89,6 +92,15 @@ std::unique_ptr<QtMirror> QtHost::MakeMirror(ui::Window& window) {
         case ui::WindowKind::Static:
             return std::make_unique<QtStaticMirror>(*this, static_cast<ui::Static&>(window),
                                                     container, units);
+        case ui::WindowKind::Picture:
+            return std::make_unique<QtPictureMirror>(*this, static_cast<ui::Picture&>(window),
+                                                     container, units);
+        case ui::WindowKind::Progress:
+            return std::make_unique<QtProgressMirror>(*this, static_cast<ui::ProgressBar&>(window),
+                                                      container, units);
+        case ui::WindowKind::ListView:
+            return std::make_unique<QtListMirror>(*this, static_cast<ui::ListView&>(window),
+                                                  container, units);
         default:
             return nullptr;
     }

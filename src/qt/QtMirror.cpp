@@ -20,7 +20,7 @@ void QtMirror::ApplyAll() {
     for (ui::Change change :
          {ui::Change::Text, ui::Change::Items, ui::Change::Selection, ui::Change::Checked,
           ui::Change::Content, ui::Change::Enabled, ui::Change::Geometry, ui::Change::ShowState,
-          ui::Change::Visible, ui::Change::Focus}) {
+          ui::Change::Visible, ui::Change::Font, ui::Change::Icon, ui::Change::Focus}) {
         Apply(change);
     }
 }

@@ -30,6 +30,15 @@ QtStaticMirror::QtStaticMirror(QtHost& host, ui::Static& control, QWidget& paren
 
 void QtStaticMirror::Apply(ui::Change change) {
     QWidget* widget = Widget();
+    if (widget != nullptr && change == ui::Change::Font) {
+        QFont font = widget->parentWidget() != nullptr ? widget->parentWidget()->font() : QFont();
+        if (m_static.FontHeight() > 0) {
+            font.setPixelSize(m_static.FontHeight());
+        }
+        font.setBold(m_static.FontBold());
+        widget->setFont(font);
+        return;
+    }
     if (widget == nullptr || change != ui::Change::Text) {
         QtMirror::Apply(change);
         return;

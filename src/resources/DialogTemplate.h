@@ -16,6 +16,9 @@ enum class ControlKind {
     Static,
     Icon,
     GroupBox,
+    Picture,   // pixels the program hands over
+    Progress,  // a bar between a range's ends
+    ListView,  // a report list: column headers over rows of texts
 };
 
 // Control style bits. A control is visible and enabled unless marked.

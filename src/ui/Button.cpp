@@ -20,4 +20,12 @@ void Button::Click() {
     NotifyParent(BN_CLICKED);
 }
 
+void Button::SetIconName(const std::string& name) {
+    if (name == m_iconName) {
+        return;
+    }
+    m_iconName = name;
+    Notify(Change::Icon);
+}
+
 }  // namespace ui

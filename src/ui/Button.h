@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ui/Control.h"
 
 namespace ui {
@@ -20,8 +22,14 @@ public:
     // Nothing happens on a hidden or disabled button.
     void Click();
 
+    // A desktop theme's icon shown beside or instead of the text; the text
+    // stays the button's name for assistive tools. Empty: text only.
+    void SetIconName(const std::string& name);
+    const std::string& GetIconName() const { return m_iconName; }
+
 private:
     bool m_checked = false;
+    std::string m_iconName;
 };
 
 }  // namespace ui

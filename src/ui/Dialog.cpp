@@ -4,6 +4,9 @@
 
 #include "resources/Resources.h"
 #include "ui/Diagnostics.h"
+#include "ui/ListView.h"
+#include "ui/Picture.h"
+#include "ui/ProgressBar.h"
 
 namespace ui {
 
@@ -26,6 +29,12 @@ std::unique_ptr<Control> MakeControl(resources::ControlKind kind) {
         case ControlKind::Icon:
         case ControlKind::GroupBox:
             return std::make_unique<Static>();
+        case ControlKind::Picture:
+            return std::make_unique<Picture>();
+        case ControlKind::Progress:
+            return std::make_unique<ProgressBar>();
+        case ControlKind::ListView:
+            return std::make_unique<ListView>();
     }
     return nullptr;
 }

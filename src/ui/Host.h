@@ -19,11 +19,12 @@ enum class Change {
     Focus,
     ShowState,   // minimised, maximised, restored
     Redraw,      // paint again, once the running handler has returned
-    Content,     // a Screen's title, body or shade
+    Content,     // a Screen's title, body or shade; a picture's pixels; a bar's position
     Activate,    // bring the top-level window to the front
     Menu,        // the system menu
     FullScreen,  // a frame window entered or left full screen
-    Icon,        // a frame window's icon
+    Icon,        // a frame window's icon, a button's theme icon
+    Font,        // a static text's size and weight
 };
 
 // The window system behind the model: it mirrors every window and serves

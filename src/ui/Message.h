@@ -27,6 +27,8 @@ constexpr int BN_CLICKED = 0;
 constexpr int CBN_SELCHANGE = 1;
 constexpr int EN_CHANGE = 0x0300;
 constexpr int TCN_SELCHANGE = -551;
+constexpr int NM_DBLCLK = -3;
+constexpr int LVN_ITEMACTIVATE = -114;
 
 constexpr WPARAM SC_CLOSE = 0xF060;
 

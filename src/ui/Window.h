@@ -18,6 +18,9 @@ enum class WindowKind {
     ComboBox,
     TabControl,
     Static,
+    Picture,
+    Progress,
+    ListView,
     Screen,
     Frame,  // a top-level frame window that hosts a control's view
 };

@@ -6,6 +6,7 @@
 #include "automation/HostedControl.h"
 #include "targets/media/AudioEngine.h"
 #include "targets/media/Library.h"
+#include "targets/player/PlayerView.h"
 
 namespace {
 
@@ -104,12 +105,19 @@ TEST_F(EventsViewTest, AFailingSinkDoesNotStopThePlayer) {
 
 TEST_F(EventsViewTest, TheViewShowsItemPlaylistAndProgress) {
     TestFrame frame(desktop);
-    std::unique_ptr<ui::Window> view = Hosted().CreateView(frame, 1014, {0, 0, 300, 120});
-    ASSERT_TRUE(view->Exists());
-    EXPECT_EQ(view->GetParent(), &frame);
-    EXPECT_EQ(view->GetDlgCtrlID(), 1014);
-    EXPECT_EQ(view->GetWindowRect(), (ui::Rect{0, 0, 300, 120}));
-    EXPECT_NE(view->GetWindowText().find("No item"), std::string::npos) << view->GetWindowText();
+    std::unique_ptr<ui::Window> window = Hosted().CreateView(frame, 1014, {0, 0, 300, 120});
+    ASSERT_TRUE(window->Exists());
+    EXPECT_EQ(window->GetParent(), &frame);
+    EXPECT_EQ(window->GetDlgCtrlID(), 1014);
+    EXPECT_EQ(window->GetWindowRect(), (ui::Rect{0, 0, 300, 120}));
+    auto& view = dynamic_cast<player::PlayerView&>(*window);
+    const media::NowPlaying& now = view.Now();
+    EXPECT_EQ(now.Title().GetWindowText(), "No item");
+    for (const ui::Window* child : view.Children()) {
+        const ui::Rect rect = child->GetWindowRect();
+        EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= 300 && rect.bottom <= 120)
+            << "control " << child->GetDlgCtrlID() << " outside the view";
+    }
 
     music.AddSong({"long.wav", "Long Song", "Band", 20000});
     music.AddM3u("Long.m3u", {"first.wav", "long.wav"});
@@ -120,29 +128,37 @@ TEST_F(EventsViewTest, TheViewShowsItemPlaylistAndProgress) {
     ASSERT_TRUE(WaitForState(3));
     ASSERT_TRUE(PumpUntil([&] {
         loop.Advance(600);  // the view's refresh timer
-        return view->GetWindowText().find("0:01 / 0:20") != std::string::npos;
-    })) << view->GetWindowText();
-    const std::string text = view->GetWindowText();
-    for (const char* part : {"Long Song - Band", "Playlist: Long (2 of 2)", "Playing", "[",
-                             "\u2588", "\u2591", "silent output"}) {
-        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
-    }
+        return now.Elapsed().GetWindowText() == "0:01";
+    })) << view.Text();
+    EXPECT_EQ(now.Remaining().GetWindowText(), "-0:19");
+    EXPECT_EQ(now.Title().GetWindowText(), "Long Song");
+    EXPECT_EQ(now.Artist().GetWindowText(), "Band");
+    EXPECT_EQ(now.Position().GetWindowText(), "Playlist: Long (2 of 2)");
+    EXPECT_EQ(now.State().GetWindowText(), "Playing");
+    EXPECT_NE(now.Notes().GetWindowText().find("silent output"), std::string::npos)
+        << now.Notes().GetWindowText();
+    // 1 s of 20 s: a twentieth of the bar, give or take the second's part.
+    const ui::ProgressBar& bar = now.Progress();
+    const int range = bar.GetHigh() - bar.GetLow();
+    EXPECT_GE(bar.GetPos() - bar.GetLow(), range / 20);
+    EXPECT_LT(bar.GetPos() - bar.GetLow(), range / 10);
     Control(kPause);
-    EXPECT_NE(view->GetWindowText().find("Paused"), std::string::npos) << view->GetWindowText();
+    EXPECT_EQ(now.State().GetWindowText(), "Paused");
 }
 
 TEST_F(EventsViewTest, TheViewSaysWhenTheLibraryHoldsMorePlaylistFilesThanItReads) {
     TestFrame frame(desktop);
-    std::unique_ptr<ui::Window> view = Hosted().CreateView(frame, 1014, {0, 0, 300, 120});
-    EXPECT_EQ(view->GetWindowText().find("Library:"), std::string::npos) << view->GetWindowText();
+    std::unique_ptr<ui::Window> window = Hosted().CreateView(frame, 1014, {0, 0, 300, 120});
+    auto& view = dynamic_cast<player::PlayerView&>(*window);
+    EXPECT_EQ(view.Text().find("Library:"), std::string::npos) << view.Text();
     for (std::size_t i = 0; i < media::Library::kMaxPlaylists; ++i) {
         music.AddM3u("List " + std::to_string(i) + ".m3u", {"first.wav"});
     }
     ASSERT_TRUE(PumpUntil([&] {
         loop.Advance(600);  // the view's refresh timer
-        return view->GetWindowText().find("Library: more than 1000 playlist files") !=
+        return view.Now().Notes().GetWindowText().find("Library: more than 1000 playlist files") !=
                std::string::npos;
-    })) << view->GetWindowText();
+    })) << view.Text();
 }
 
 TEST_F(EventsViewTest, FullScreenGoesToTheWindowThatHoldsTheView) {

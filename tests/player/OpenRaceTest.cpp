@@ -4,6 +4,7 @@
 
 #include "PlayerTestBase.h"
 #include "support/PipeSwap.h"
+#include "targets/media/CoverArt.h"
 #include "targets/media/Playback.h"
 #include "targets/media/PlaylistFile.h"
 #include "targets/media/TagReader.h"
@@ -28,10 +29,18 @@ TEST_F(OpenRaceTest, NoOpenOfANameSwappedForAPipeBlocks) {
         {"playlist", "list.m3u", "song.wav\n",
          [](const auto& path) { media::PlaylistFile::Read(path); }},
         {"tags", "tags.wav", song, [](const auto& path) { media::TagReader::Read(path); }},
+        {"cover in the tags", "cover.wav", song,
+         [](const auto& path) { media::CoverArt::Embedded(path); }},
+        {"cover file", "cover.jpg", "\xFF\xD8 not much of a picture",
+         [](const auto& path) {
+             media::Track track;
+             track.path = path.parent_path() / "song.wav";
+             media::CoverArt::Read(track);
+         }},
         {"playback", "play.wav", song,
          [&](const auto& path) {
              auto playlist = std::make_shared<media::Playlist>();
-             playlist->tracks.push_back(media::Track{path, "", "play", "", 0});
+             playlist->tracks.push_back(media::Track{path, "", "play", "", 0, ""});
              playback.SetPlaylist(playlist);
              playback.Play();
              playback.Stop();

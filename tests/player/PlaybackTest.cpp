@@ -3,6 +3,7 @@
 #include "PlayerTestBase.h"
 #include "TestFrame.h"
 #include "automation/HostedControl.h"
+#include "targets/player/PlayerView.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ TEST_F(PlaybackTest, WhatCannotBePlayedIsSkipped) {
         TestFrame frame(desktop);
         auto view = dynamic_cast<automation::HostedControl&>(*control).CreateView(frame, 1014,
                                                                                   {0, 0, 200, 100});
-        EXPECT_NE(view->GetWindowText().find(c.note), std::string::npos)
-            << c.bad << ": " << view->GetWindowText();
+        const std::string shown = dynamic_cast<player::PlayerView&>(*view).Text();
+        EXPECT_NE(shown.find(c.note), std::string::npos) << c.bad << ": " << shown;
     }
 }
 

@@ -79,6 +79,10 @@ std::string KindProblem(const resources::ControlTemplate& c, QWidget& widget) {
             }
             return group->title() == text ? "" : "title " + group->title().toStdString();
         }
+        case ControlKind::Picture:
+        case ControlKind::Progress:
+        case ControlKind::ListView:
+            return "a kind no template holds";
     }
     return "unknown kind";
 }

@@ -70,6 +70,7 @@ media::Track JukeboxSource::TrackOf(const std::filesystem::path& file) {
             track.name = tags->title;
         }
         track.author = tags->artist;
+        track.album = tags->album;
         track.lengthMs = tags->lengthMs;
     }
     return track;

@@ -15,12 +15,24 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kRowHeight = 26;
-constexpr int kButtonWidth = 56;
+constexpr int kButtonWidth = 96;
 
 // The transport buttons, left to right.
 enum Transport { kPrevious, kRewind, kPlay, kPause, kForward, kNext, kStop, kTransportCount };
-constexpr std::array<const char*, kTransportCount> kButtonTexts = {"|<<", "<<",  "Play", "Pause",
-                                                                   ">>",  ">>|", "Stop"};
+struct ButtonFace {
+    const char* text;  // also the name assistive tools give it
+    const char* icon;  // the desktop theme's
+};
+constexpr std::array<ButtonFace, kTransportCount> kTransport = {{
+    {"Previous", "media-skip-backward"},
+    {"Rewind", "media-seek-backward"},
+    {"Play", "media-playback-start"},
+    {"Pause", "media-playback-pause"},
+    {"Fast forward", "media-seek-forward"},
+    {"Next", "media-skip-forward"},
+    {"Stop", "media-playback-stop"},
+}};
+constexpr int kTimeColumnWidth = 60;
 
 }  // namespace
 
@@ -33,13 +45,16 @@ void JukeboxWindow::Create(ui::Desktop& desktop) {
     using resources::ControlKind;
     m_playlists.Create(*this, {kPlaylistsId, ControlKind::ComboBox, "", 0, 0, 0, 0,
                                resources::cs::TabStop | resources::cs::VScroll});
-    m_tracks.Create(*this,
-                    {kTracksId, ControlKind::Static, "", 0, 0, 0, 0, resources::cs::MultiLine});
+    m_now.Create(*this, kFirstNowPlayingId);
+    m_tracks.Create(
+        *this, {kTracksId, ControlKind::ListView, "Tracks", 0, 0, 0, 0, resources::cs::TabStop});
+    m_tracks.SetColumns({{"Title", 0}, {"Artist", 0}, {"Album", 0}, {"Time", kTimeColumnWidth}});
     for (int i = 0; i < kTransportCount; ++i) {
+        const ButtonFace& transport = kTransport[static_cast<std::size_t>(i)];
         auto button = std::make_unique<ui::Button>();
-        button->Create(
-            *this, {kFirstButtonId + i, ControlKind::PushButton,
-                    kButtonTexts[static_cast<std::size_t>(i)], 0, 0, 0, 0, resources::cs::TabStop});
+        button->Create(*this, {kFirstButtonId + i, ControlKind::PushButton, transport.text, 0, 0, 0,
+                               0, resources::cs::TabStop});
+        button->SetIconName(transport.icon);
         m_buttons.push_back(std::move(button));
     }
     Layout();
@@ -53,9 +68,12 @@ void JukeboxWindow::Layout() {
     const ui::Rect client = GetClientRect();
     const int width = std::max(0, client.Width() - 2 * kMargin);
     m_playlists.MoveWindow({kMargin, kMargin, kMargin + width, kMargin + kRowHeight});
-    const int buttonsTop =
-        std::max(2 * kMargin + kRowHeight, client.Height() - kMargin - kRowHeight);
-    m_tracks.MoveWindow({kMargin, 2 * kMargin + kRowHeight, kMargin + width, buttonsTop - kMargin});
+    const int nowTop = 2 * kMargin + kRowHeight;
+    const int nowHeight = std::clamp(client.Height() / 3, 120, 420);
+    m_now.Layout({kMargin, nowTop, kMargin + width, nowTop + nowHeight});
+    const int tracksTop = nowTop + nowHeight + kMargin;
+    const int buttonsTop = std::max(tracksTop, client.Height() - kMargin - kRowHeight);
+    m_tracks.MoveWindow({kMargin, tracksTop, kMargin + width, buttonsTop - kMargin});
     int left = kMargin;
     for (auto& button : m_buttons) {
         button->MoveWindow({left, buttonsTop, left + kButtonWidth, buttonsTop + kRowHeight});
@@ -83,34 +101,26 @@ void JukeboxWindow::FillPlaylists() {
     m_playlists.SetCurSel(selected);
 }
 
-std::string JukeboxWindow::TracksText() const {
+void JukeboxWindow::FillTracks() {
     const media::Playback& playback = m_jukebox.Player();
     const auto& playlist = playback.CurrentPlaylist();
-    if (!playlist) {
-        return "Choose a playlist.";
+    if (playlist != m_listed) {
+        m_listed = playlist;
+        std::vector<ui::ListView::Row> rows;
+        if (playlist) {
+            const std::size_t shown = std::min(playlist->tracks.size(), kShownTracks);
+            rows.reserve(shown);
+            for (std::size_t i = 0; i < shown; ++i) {
+                const media::Track& track = playlist->tracks[i];
+                rows.push_back({track.name, track.author, track.album,
+                                track.lengthMs > 0 ? media::PlaybackText::Clock(track.lengthMs)
+                                                   : std::string()});
+            }
+        }
+        m_tracks.SetRows(std::move(rows));
     }
     const std::optional<std::size_t> current = playback.CurrentIndex();
-    std::string text;
-    if (const media::Track* track = playback.CurrentTrack()) {
-        text = track->name + (track->author.empty() ? "" : " - " + track->author) + "\n" +
-               media::PlaybackText::State(playback.State()) + " " +
-               media::PlaybackText::Clock(playback.PositionMs()) + " / " +
-               media::PlaybackText::Clock(playback.LengthMs()) + "\n";
-    }
-    if (!playback.Note().empty()) {
-        text += playback.Note() + "\n";
-    }
-    text += "\n";
-    const std::size_t shown = std::min(playlist->tracks.size(), kShownTracks);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const media::Track& track = playlist->tracks[i];
-        text += (current == i ? "> " : "  ") + track.name +
-                (track.author.empty() ? "" : " - " + track.author) + "\n";
-    }
-    if (playlist->tracks.size() > shown) {
-        text += "  ... " + std::to_string(playlist->tracks.size() - shown) + " more\n";
-    }
-    return text;
+    m_tracks.SetMarked(current ? static_cast<int>(*current) : ui::ListView::kNone);
 }
 
 void JukeboxWindow::Refresh() {
@@ -123,7 +133,8 @@ void JukeboxWindow::Refresh() {
 
 void JukeboxWindow::RefreshPlayback() {
     if (Exists()) {
-        m_tracks.SetWindowText(TracksText());
+        FillTracks();
+        m_now.Show(m_jukebox.Player());
     }
 }
 
@@ -144,6 +155,14 @@ bool JukeboxWindow::OnMessage(const ui::Message& message, ui::LRESULT& result) {
             return true;
         case ui::WM_COMMAND:
             OnCommand(ui::LoWord(message.wParam), ui::HiWord(message.wParam));
+            result = 0;
+            return true;
+        case ui::WM_NOTIFY:
+            if (static_cast<int>(message.wParam) == kTracksId &&
+                message.lParam == ui::LVN_ITEMACTIVATE && m_tracks.GetCurSel() >= 0) {
+                m_jukebox.Player().PlayAt(static_cast<std::size_t>(m_tracks.GetCurSel()));
+                RefreshPlayback();
+            }
             result = 0;
             return true;
         default:

@@ -5,24 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "targets/media/NowPlaying.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/FrameWindow.h"
-#include "ui/Static.h"
+#include "ui/ListView.h"
 
 namespace jukebox {
 
 class Jukebox;
 
 // The jukebox's browser window: the playlists of every source to choose
-// from, the chosen playlist's tracks with the current one and its position,
-// and the transport buttons.
+// from, what plays (cover, title, artist, progress), the chosen playlist's
+// tracks in columns with the playing one marked (a double-click or Enter
+// plays one), and the transport buttons.
 class JukeboxWindow : public ui::FrameWindow {
 public:
     static constexpr const char* kTitle = "Deskwand Jukebox";
     static constexpr int kPlaylistsId = 1;
     static constexpr int kTracksId = 2;
     static constexpr int kFirstButtonId = 10;
+    static constexpr int kFirstNowPlayingId = 40;
     static constexpr std::uintptr_t kRefreshTimer = 1;
     static constexpr unsigned kRefreshMs = 500;
     // The most tracks the window lists at once.
@@ -38,8 +41,9 @@ public:
     // sources or the selection.
     void RefreshPlayback();
 
-    // The window's text for the current playback, for the view and tests.
-    std::string TracksText() const;
+    const ui::ListView& Tracks() const { return m_tracks; }
+    const media::NowPlaying& Now() const { return m_now; }
+    const ui::Button& TransportButton(std::size_t index) const { return *m_buttons.at(index); }
 
     bool OnMessage(const ui::Message& message, ui::LRESULT& result) override;
 
@@ -51,10 +55,13 @@ private:
     void Layout();
     void FillPlaylists();
     void OnCommand(int id, int code);
+    void FillTracks();
 
     Jukebox& m_jukebox;
     ui::ComboBox m_playlists;
-    ui::Static m_tracks;
+    media::NowPlaying m_now;
+    ui::ListView m_tracks;
+    std::shared_ptr<const media::Playlist> m_listed;
     std::vector<std::unique_ptr<ui::Button>> m_buttons;
     std::vector<Entry> m_entries;
 };

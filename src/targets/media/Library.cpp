@@ -86,6 +86,7 @@ Track Library::MakeTrack(const PlaylistEntry& entry, const std::filesystem::path
         track.author = tags ? tags->artist : entry.author;
     }
     track.lengthMs = tags ? tags->lengthMs : 0;
+    track.album = tags ? tags->album : std::string();
     return track;
 }
 

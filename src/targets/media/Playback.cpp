@@ -99,6 +99,12 @@ void Playback::Stop() {
     Changed();
 }
 
+void Playback::PlayAt(std::size_t index) {
+    if (m_playlist && index < m_playlist->tracks.size()) {
+        StartAt(index, 1);
+    }
+}
+
 void Playback::Next() {
     const std::optional<std::size_t> index = CurrentIndex();
     if (!index || *index + 1 >= m_playlist->tracks.size()) {

@@ -44,6 +44,8 @@ public:
     void Previous();
     void FastForward();
     void FastReverse();
+    // Plays that item of the current playlist (or the next playable one).
+    void PlayAt(std::size_t index);
 
     std::int64_t PositionMs() const;
     std::int64_t LengthMs() const;

@@ -78,6 +78,7 @@ std::optional<TagReader::Tags> TagReader::Read(const std::filesystem::path& path
     if (const TagLib::Tag* tag = file.tag()) {
         tags.title = Bounded(tag->title());
         tags.artist = Bounded(Artists(file));
+        tags.album = Bounded(tag->album());
     }
     if (const TagLib::AudioProperties* audio = file.audioProperties()) {
         tags.lengthMs = audio->lengthInMilliseconds();

@@ -21,6 +21,7 @@ public:
     struct Tags {
         std::string title;   // UTF-8; empty when the file has none
         std::string artist;  // UTF-8; empty when the file has none
+        std::string album;   // UTF-8; empty when the file has none
         std::int64_t lengthMs = 0;
     };
 

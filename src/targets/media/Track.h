@@ -13,6 +13,7 @@ struct Track {
     std::string name;            // UTF-8
     std::string author;          // UTF-8, empty when unknown
     std::int64_t lengthMs = 0;   // 0 when unknown
+    std::string album;           // UTF-8, empty when unknown
 };
 
 }  // namespace media

@@ -1,0 +1,129 @@
+// The jukebox's own window: the playlist chosen there, its tracks in
+// columns with the playing one marked, a double-click playing a track, and
+// the now-playing block following the track and its position.
+#include <gtest/gtest.h>
+
+#include "itunes/ITunesPageFixture.h"
+#include "itunes/IiTunes.h"
+#include "targets/jukebox/Jukebox.h"
+#include "ui/ComboBox.h"
+#include "ui/ListView.h"
+
+namespace {
+
+class JukeboxWindowTest : public ITunesPageFixture {
+protected:
+    void SetUp() override {
+        music.AddSong({"long.wav", "Long Song", "Band", 20000});
+        music.AddM3u("Long.m3u", {"first.wav", "long.wav"});
+        app = std::dynamic_pointer_cast<itunes::IiTunes>(program.CreateApplication());
+        ASSERT_NE(app, nullptr);
+    }
+    template <typename Control>
+    Control& Child(int id) {
+        for (ui::Window* child : Browser().Children()) {
+            if (child->GetDlgCtrlID() == id) {
+                return dynamic_cast<Control&>(*child);
+            }
+        }
+        throw std::runtime_error("no control " + std::to_string(id));
+    }
+    ui::ListView& Tracks() { return Child<ui::ListView>(jukebox::JukeboxWindow::kTracksId); }
+    // The user picks the playlist whose entry ends with ": name".
+    void Choose(const std::string& name) {
+        auto& playlists = Child<ui::ComboBox>(jukebox::JukeboxWindow::kPlaylistsId);
+        for (int i = 0; i < playlists.GetCount(); ++i) {
+            const std::string text = playlists.GetLBText(i);
+            if (text.size() > name.size() && text.ends_with(": " + name)) {
+                playlists.SelectFromUser(i);
+                Browser().RefreshPlayback();
+                return;
+            }
+        }
+        FAIL() << name << " is not offered";
+    }
+    std::vector<std::string> Column(int column) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < Tracks().GetItemCount(); ++row) {
+            texts.push_back(Tracks().GetItemText(row, column));
+        }
+        return texts;
+    }
+    const media::NowPlaying& Now() { return Browser().Now(); }
+    std::string Shown(const ui::Window& control) { return control.GetWindowText(); }
+    // Until the window says the player is in that state.
+    bool WaitForState(const std::string& state) {
+        const bool reached = PumpUntil([&] {
+            Browser().RefreshPlayback();
+            return Shown(Now().State()) == state;
+        });
+        EXPECT_TRUE(reached) << "the window shows " << Shown(Now().State()) << ", not " << state;
+        return reached;
+    }
+
+    std::shared_ptr<itunes::IiTunes> app;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(JukeboxWindowTest, TheListFollowsTheChosenPlaylistAndMarksThePlayingTrack) {
+    std::vector<std::string> headers;
+    for (const auto& column : Tracks().GetColumns()) {
+        headers.push_back(column.text);
+    }
+    EXPECT_EQ(headers, (Texts{"Title", "Artist", "Album", "Time"}));
+    EXPECT_EQ(Tracks().GetItemCount(), 0) << "nothing chosen yet";
+
+    Choose("Evening");
+    EXPECT_EQ(Column(0), (Texts{"First Song", "Second Song", "third"}));
+    EXPECT_EQ(Column(1), (Texts{"Artist A", "Artist B", ""}));
+    EXPECT_EQ(Tracks().GetMarked(), 0) << "the first track is current";
+
+    Choose("Morning");
+    EXPECT_EQ(Column(0), (Texts{"Second Song", "First Song"}));
+
+    Choose("Long");
+    EXPECT_EQ(Column(0), (Texts{"First Song", "Long Song"}));
+    EXPECT_EQ(Tracks().GetItemText(1, 3), "0:20");
+    ASSERT_TRUE(app->Play().Succeeded());
+    ASSERT_TRUE(PumpUntil([&] { return PlayerState() == itunes::kPlayerPlaying; }));
+    app->NextTrack();
+    Browser().RefreshPlayback();
+    EXPECT_EQ(Tracks().GetMarked(), 1) << "the mark follows the playing track";
+    EXPECT_EQ(Shown(Now().Title()), "Long Song");
+    EXPECT_EQ(Shown(Now().Artist()), "Band");
+    EXPECT_EQ(Shown(Now().Position()), "Playlist: Long (2 of 2)");
+}
+
+TEST_F(JukeboxWindowTest, ADoubleClickOnATrackPlaysIt) {
+    Choose("Long");
+    Tracks().ActivateFromUser(1);
+    ASSERT_TRUE(WaitForState("Playing"));
+    EXPECT_EQ(Tracks().GetMarked(), 1);
+    EXPECT_EQ(Tracks().GetCurSel(), 1);
+    EXPECT_EQ(Shown(Now().Title()), "Long Song");
+
+    Tracks().ActivateFromUser(5);  // past the end: nothing happens
+    Browser().RefreshPlayback();
+    EXPECT_EQ(Shown(Now().Title()), "Long Song");
+}
+
+TEST_F(JukeboxWindowTest, TheNowPlayingTextsFollowASeek) {
+    Choose("Long");
+    Tracks().ActivateFromUser(1);
+    ASSERT_TRUE(WaitForState("Playing"));
+    media::Playback& playback = program.Running()->Player();
+    playback.Pause();
+    ASSERT_TRUE(WaitForState("Paused"));
+    playback.Seek(12000);
+    ASSERT_TRUE(PumpUntil([&] {
+        Browser().RefreshPlayback();
+        return Shown(Now().Elapsed()) == "0:12";
+    })) << Shown(Now().Elapsed());
+    EXPECT_EQ(Shown(Now().Remaining()), "-0:08");
+    const ui::ProgressBar& bar = Now().Progress();
+    EXPECT_EQ((bar.GetPos() - bar.GetLow()) * 10 / (bar.GetHigh() - bar.GetLow()), 6);
+    EXPECT_EQ(Shown(Now().State()), "Paused");
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The picture, progress bar and report list on the screen: the widgets and
+// roles assistive tools see, the model's state shown, and the user's
+// double-click and Enter reaching the parent's message map.
+#include <QAccessible>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <vector>
+
+#include "qt/QtFixture.h"
+#include "qt/QtPictureWidget.h"
+#include "resources/ResourceIds.h"
+#include "ui/Button.h"
+#include "ui/FrameWindow.h"
+#include "ui/ListView.h"
+#include "ui/Picture.h"
+#include "ui/ProgressBar.h"
+
+namespace {
+
+class NotifiedFrame : public ui::FrameWindow {
+public:
+    bool OnMessage(const ui::Message& message, ui::LRESULT& result) override {
+        if (message.message == ui::WM_NOTIFY) {
+            notifications.push_back({static_cast<int>(message.wParam), message.lParam});
+            result = 0;
+            return true;
+        }
+        return ui::FrameWindow::OnMessage(message, result);
+    }
+    std::vector<std::pair<int, ui::LPARAM>> notifications;
+};
+
+class MediaControlsTest : public QtFixture {
+protected:
+    void SetUp() override {
+        frame.Create(desktop, "Deskwand Jukebox", resources::IDR_MAINFRAME);
+        frame.MoveWindow({0, 0, 640, 480});
+        using resources::ControlKind;
+        list.Create(frame, {1, ControlKind::ListView, "Tracks", 10, 10, 400, 200});
+        list.SetColumns({{"Title", 0}, {"Artist", 0}, {"Time", 60}});
+        list.SetRows({{"One", "A", "0:10"}, {"Two", "B", "0:20"}, {"Three", "C", "0:30"}});
+        bar.Create(frame, {2, ControlKind::Progress, "Progress", 10, 220, 400, 20});
+        picture.Create(frame, {3, ControlKind::Picture, "Cover", 420, 10, 200, 100});
+        play.Create(frame, {4, ControlKind::PushButton, "Play", 10, 250, 80, 30});
+        frame.ShowWindow(ui::SW_SHOW);
+    }
+    template <typename Widget>
+    Widget* Shown(const ui::Window& window) {
+        return qobject_cast<Widget*>(host.WidgetOf(window));
+    }
+    static QAccessible::Role RoleOf(QWidget* widget) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible != nullptr ? accessible->role() : QAccessible::NoRole;
+    }
+
+    NotifiedFrame frame;
+    ui::ListView list;
+    ui::ProgressBar bar;
+    ui::Picture picture;
+    ui::Button play;
+};
+
+TEST_F(MediaControlsTest, TheListIsATableWithColumnHeadersAndItsMarkAndSelection) {
+    auto* table = Shown<QTableWidget>(list);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(RoleOf(table), QAccessible::Table);
+    EXPECT_EQ(table->accessibleName(), "Tracks");
+    ASSERT_EQ(table->columnCount(), 3);
+    EXPECT_TRUE(table->horizontalHeader()->isVisible() || !table->isVisible());
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Artist");
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->item(2, 0)->text(), "Three");
+
+    list.SetMarked(1);
+    EXPECT_TRUE(table->item(1, 0)->font().bold());
+    EXPECT_FALSE(table->item(0, 0)->font().bold());
+    list.SetCurSel(2);
+    EXPECT_EQ(table->currentRow(), 2);
+    list.SetRows({{"Only", "D", "0:40"}});
+    EXPECT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(list.GetMarked(), ui::ListView::kNone) << "the marked row went";
+    EXPECT_EQ(list.GetCurSel(), ui::ListView::kNone) << "the selected row went";
+}
+
+TEST_F(MediaControlsTest, ADoubleClickOrEnterOnARowReachesTheMessageMap) {
+    auto* table = Shown<QTableWidget>(list);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(Activate(*table));
+    const QRect cell = table->visualItemRect(table->item(1, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(list.GetCurSel(), 1) << "the click selects in the model";
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(frame.notifications.size(), 1u);
+    EXPECT_EQ(frame.notifications[0], (std::pair<int, ui::LPARAM>{1, ui::LVN_ITEMACTIVATE}));
+
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(list.GetCurSel(), 2);
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(frame.notifications.size(), 2u);
+    EXPECT_EQ(list.GetCurSel(), 2);
+
+    list.EnableWindow(false);
+    list.ActivateFromUser(0);
+    EXPECT_EQ(frame.notifications.size(), 2u) << "a disabled list activates nothing";
+}
+
+TEST_F(MediaControlsTest, TheProgressBarAndThePictureShowTheModel) {
+    auto* progress = Shown<QProgressBar>(bar);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(RoleOf(progress), QAccessible::ProgressBar);
+    bar.SetRange(0, 200);
+    bar.SetPos(50);
+    EXPECT_EQ(progress->maximum(), 200);
+    EXPECT_EQ(progress->value(), 50);
+    bar.SetPos(500);
+    EXPECT_EQ(bar.GetPos(), 200) << "clamped into the range";
+    EXPECT_EQ(progress->value(), 200);
+
+    auto* shown = dynamic_cast<qt::QtPictureWidget*>(host.WidgetOf(picture));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->pixmap().isNull());
+    auto image = std::make_shared<ui::Image>();
+    image->width = 4;
+    image->height = 2;
+    image->argb.assign(8, 0xFF00FF00u);
+    picture.SetImage(image);
+    ASSERT_FALSE(shown->pixmap().isNull());
+    EXPECT_EQ(shown->pixmap().size(), QSize(4, 2));
+    EXPECT_EQ(shown->pixmap().toImage().pixel(3, 1), 0xFF00FF00u);
+    EXPECT_EQ(RoleOf(shown), QAccessible::Graphic);
+    EXPECT_EQ(shown->accessibleName(), "Cover");
+    auto broken = std::make_shared<ui::Image>();
+    broken->width = 1000;
+    broken->height = 1000;  // and no pixels
+    picture.SetImage(broken);
+    EXPECT_TRUE(shown->pixmap().isNull());
+}
+
+TEST_F(MediaControlsTest, AnIconButtonKeepsItsTextAsItsName) {
+    auto* button = Shown<QPushButton>(play);
+    ASSERT_NE(button, nullptr);
+    play.SetIconName("media-playback-start");
+    if (QIcon::hasThemeIcon("media-playback-start")) {
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_EQ(button->accessibleName(), "Play");
+    } else {
+        EXPECT_EQ(button->text(), "Play") << "without the theme's icon the text shows";
+    }
+    play.SetIconName("");
+    EXPECT_EQ(button->text(), "Play");
+    EXPECT_TRUE(button->icon().isNull());
+}
+
+}  // namespace
