@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -314,6 +316,50 @@ TEST_F(SlideShowProgramTest, EachOpenReadsTheFileAnew) {
     EXPECT_EQ(program.Calls().OpenedFiles(), (std::deque<std::string>{path, path}));
 }
 
+// The page's Start opens the deck again each time: while the file stays as
+// it was, it is parsed once; a change of its bytes or of its time alone
+// makes the next start read it anew.
+TEST_F(SlideShowProgramTest, AnUnchangedDeckIsParsedOnceOverTenStarts) {
+    struct Change {
+        const char* name;
+        std::function<void(const std::string&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"rewritten with more slides",
+         [&](const std::string&) { WriteDeck(fixtures::NumberedSlides(7)); }},
+        {"only its time moved",
+         [](const std::string& path) {
+             const auto file = std::filesystem::path(path);
+             std::filesystem::last_write_time(
+                 file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::string path = WriteDeck(fixtures::NumberedSlides(3));
+        const std::size_t before = program.Calls().Parsed();
+        const auto startAndExit = [&] {
+            const DispatchRef presentation = Open(path);
+            const int count = Get(GetRef(presentation, kSlides), kCount).AsInt();
+            Call(GetRef(presentation, kSlideShowSettings), kRun);
+            Call(View(), kExit);
+            return count;
+        };
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_EQ(startAndExit(), 3) << "start " << i;
+        }
+        EXPECT_EQ(program.Calls().Parsed() - before, 1u) << "an unchanged deck parsed again";
+        EXPECT_EQ(program.LivePresentations(), 0u) << "the kept reading counts as no presentation";
+
+        change.apply(path);
+        const int count = startAndExit();
+        EXPECT_EQ(program.Calls().Parsed() - before, 2u) << "the changed deck was not read again";
+        EXPECT_EQ(count, std::string(change.name).starts_with("rewritten") ? 7 : 3);
+        startAndExit();
+        EXPECT_EQ(program.Calls().Parsed() - before, 2u);
+    }
+}
+
 // As the page does it for an hour: Start (open and run), a few slides,
 // Close; again and again. Nothing the program keeps may grow with it.
 TEST_F(SlideShowProgramTest, AThousandShowStartsKeepNoMoreThanTheLatest) {
@@ -352,6 +398,7 @@ TEST_F(SlideShowProgramTest, ASlowReadShowsThatItOpensAndKeepsPainting) {
 
     program.SetOpeningNoticeDelay(0);
     const int destroyed = host.destroyed;
+    WriteDeck(fixtures::NumberedSlides(5));  // read again, not taken as it was read
     const DispatchRef presentation = Open(path);
     EXPECT_EQ(Get(GetRef(presentation, kSlides), kCount).AsInt(), 5);
     EXPECT_GT(host.created, created) << "no popup";

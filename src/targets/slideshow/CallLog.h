@@ -25,9 +25,13 @@ public:
     void NoteOpened(const std::string& path);
     // The latest paths given to Presentations.Open, readable or not.
     const std::deque<std::string>& OpenedFiles() const { return m_opened; }
+    // How many times a file was read and parsed, not taken as it was read.
+    void NoteParsed() { ++m_parsed; }
+    std::size_t Parsed() const { return m_parsed; }
 
 private:
     std::deque<std::string> m_opened;
+    std::size_t m_parsed = 0;
 };
 
 }  // namespace slideshow

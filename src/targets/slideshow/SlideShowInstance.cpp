@@ -18,15 +18,13 @@ void SlideShowInstance::Quit() {
     }
     m_shows.clear();
     m_presentations.clear();
+    m_readings.clear();
     m_exporter.reset();
 }
 
 std::shared_ptr<const PresentationContent> SlideShowInstance::Open(const std::string& path) {
     m_log->NoteOpened(path);
-    OpeningNotice notice(m_desktop, std::filesystem::path(path).filename().string(),
-                         m_noticeDelayMs);
-    std::shared_ptr<const PresentationContent> presentation = PresentationReader::Read(
-        path, [&](std::size_t done, std::size_t total) { notice.Progress(done, total); });
+    std::shared_ptr<const PresentationContent> presentation = Read(path);
     LivePresentations();
     auto pdf = std::make_shared<SlidePdf>();
     m_presentations.push_back({presentation, pdf});
@@ -50,6 +48,34 @@ std::shared_ptr<SlidePdf> SlideShowInstance::PdfOf(
         }
     }
     return nullptr;
+}
+
+std::shared_ptr<const PresentationContent> SlideShowInstance::Read(const std::string& path) {
+    // Stamped before the reading: a change while it reads shows next time.
+    const std::optional<targetfiles::FileStamp> stamp = targetfiles::FileStamp::Of(path);
+    const auto kept = std::find_if(m_readings.begin(), m_readings.end(),
+                                   [&](const Reading& reading) { return reading.path == path; });
+    if (kept != m_readings.end()) {
+        if (stamp && kept->stamp == *stamp) {
+            // Each Open is a presentation of its own, as when it was read.
+            auto copy = std::make_shared<const PresentationContent>(*kept->content);
+            std::rotate(m_readings.begin(), kept, kept + 1);
+            return copy;
+        }
+        m_readings.erase(kept);
+    }
+    OpeningNotice notice(m_desktop, std::filesystem::path(path).filename().string(),
+                         m_noticeDelayMs);
+    std::shared_ptr<const PresentationContent> content = PresentationReader::Read(
+        path, [&](std::size_t done, std::size_t total) { notice.Progress(done, total); });
+    m_log->NoteParsed();
+    if (stamp) {
+        m_readings.push_front({path, *stamp, content});
+        if (m_readings.size() > kKeptReadings) {
+            m_readings.pop_back();
+        }
+    }
+    return std::make_shared<const PresentationContent>(*content);
 }
 
 std::size_t SlideShowInstance::LivePresentations() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "targets/files/FileStamp.h"
 #include "targets/slideshow/CallLog.h"
 #include "targets/slideshow/OpeningNotice.h"
 #include "targets/slideshow/PdfExporter.h"
@@ -37,8 +40,10 @@ public:
     // Ends every show; the objects handed out fail from now on.
     void Quit();
 
-    // Reads the file anew, as a further presentation; throws AutomationError.
-    // The presentation lives while an object handed out or a show holds it.
+    // The file as a further presentation; throws AutomationError. What was
+    // read of it is taken again while the file is unchanged, so that a show
+    // started over does not parse the whole deck each time. The
+    // presentation lives while an object handed out or a show holds it.
     std::shared_ptr<const PresentationContent> Open(const std::string& path);
     // Where the presentation's slide pictures come from.
     std::shared_ptr<SlidePdf> PdfOf(const std::shared_ptr<const PresentationContent>& presentation);
@@ -49,7 +54,17 @@ public:
     // The open show windows, oldest first; ended shows have left.
     const std::vector<std::shared_ptr<SlideShow>>& Windows();
 
+    // The most files whose reading is kept for the next Open.
+    static constexpr std::size_t kKeptReadings = 4;
+
 private:
+    struct Reading {
+        std::string path;
+        targetfiles::FileStamp stamp;
+        std::shared_ptr<const PresentationContent> content;
+    };
+    std::shared_ptr<const PresentationContent> Read(const std::string& path);
+
     ui::Desktop& m_desktop;
     std::shared_ptr<CallLog> m_log;
     struct Held {
@@ -60,6 +75,7 @@ private:
     PdfExporter::Settings m_exportSettings;
     std::unique_ptr<PdfExporter> m_exporter;
     std::vector<std::shared_ptr<SlideShow>> m_shows;
+    std::deque<Reading> m_readings;  // the latest first
     bool m_quit = false;
     std::int64_t m_noticeDelayMs = OpeningNotice::kDefaultDelayMs;
 };
