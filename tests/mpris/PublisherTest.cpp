@@ -88,6 +88,21 @@ TEST_F(PublisherTest, ChangesOfTrackReachFollowersAsTheyHappen) {
         << "the page's skip reaches the desktop; last line: " << line;
 }
 
+// With the poll stopped only the jukebox's own change of volume can send
+// the signal that playerctl follows.
+TEST_F(PublisherTest, AVolumeKeyIsSentWithoutWaitingForThePoll) {
+    PlayEvening();
+    chooser.Publisher()->StopPolling();
+    const auto follow = playerctl.Follow({"--player=deskwand_jukebox", "volume", "--follow"});
+    ASSERT_NE(follow, nullptr) << "stdbuf is missing";
+    std::string line;
+    ASSERT_TRUE(PumpUntil([&] { return (line = follow->ReadLine(20)) == "0.500000"; }, 10000))
+        << "the volume at first; last line: " << line;
+    Bytes("+");
+    EXPECT_TRUE(PumpUntil([&] { return (line = follow->ReadLine(20)) == "0.550000"; }, 10000))
+        << "the handheld's volume key reaches the desktop; last line: " << line;
+}
+
 TEST_F(PublisherTest, TheNameGoesWhenTheJukeboxQuits) {
     PlayEvening();
     page->CloseTarget();

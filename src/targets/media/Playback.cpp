@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "targets/files/RegularFile.h"
 
@@ -45,8 +46,12 @@ const Track* Playback::CurrentTrack() const {
 }
 
 void Playback::SetVolume(int volume) {
+    const int before = m_volume;
     m_volume = std::clamp(volume, 0, 100);
     m_engine.SetVolume(m_volume);
+    if (m_volume != before) {
+        Changed();
+    }
 }
 
 bool Playback::IsMoving() const {
@@ -280,9 +285,31 @@ void Playback::Failed(const std::string& error) {
     }
 }
 
+int Playback::Subscribe(std::function<void()> listener) {
+    const int id = m_nextListener++;
+    m_listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Playback::Unsubscribe(int id) {
+    m_listeners.erase(id);
+}
+
 void Playback::Changed() {
     if (onChange) {
         onChange();
+    }
+    // A listener may subscribe or unsubscribe others while it is told.
+    std::vector<int> ids;
+    for (const auto& [id, listener] : m_listeners) {
+        ids.push_back(id);
+    }
+    for (const int id : ids) {
+        const auto it = m_listeners.find(id);
+        if (it != m_listeners.end()) {
+            const std::function<void()> listener = it->second;
+            listener();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,8 +57,11 @@ public:
     const std::string& Note() const { return m_note; }
     bool IsSilent() const { return m_engine.IsSilent(); }
 
-    // Called after every change of state, item or note.
+    // Called after every change of state, item, volume or note: first the
+    // owner's onChange, then each subscriber's in subscription order.
     std::function<void()> onChange;
+    int Subscribe(std::function<void()> listener);
+    void Unsubscribe(int id);
 
 private:
     bool IsMoving() const;
@@ -79,6 +83,8 @@ private:
     std::string m_note;
     bool m_starting = false;
     bool m_failedAtOnce = false;
+    std::map<int, std::function<void()>> m_listeners;
+    int m_nextListener = 1;
 };
 
 }  // namespace media

@@ -112,7 +112,8 @@ automation::DispatchRef JukeboxChooser::Builtin() {
         m_publisher.reset();
         auto own = std::dynamic_pointer_cast<itunes::IiTunes>(m_builtin.CreateApplication());
         if (own) {
-            m_publisher = std::make_unique<JukeboxPublisher>(m_bus, std::move(own));
+            m_publisher =
+                std::make_unique<JukeboxPublisher>(m_bus, std::move(own), m_builtin.Running());
         }
     }
     return application;

@@ -35,8 +35,11 @@ std::optional<std::string> PathOf(itunes::IITPlaylist& playlist) {
 }  // namespace
 
 JukeboxPublisher::JukeboxPublisher(std::shared_ptr<BusConnection> bus,
-                                   std::shared_ptr<itunes::IiTunes> jukebox)
-    : PublishedPlayer(std::move(bus), kBusName, kTrackPath), m_jukebox(std::move(jukebox)) {
+                                   std::shared_ptr<itunes::IiTunes> jukebox,
+                                   const std::shared_ptr<jukebox::Jukebox>& running)
+    : PublishedPlayer(std::move(bus), kBusName, kTrackPath),
+      m_jukebox(std::move(jukebox)),
+      m_running(running) {
     static const sd_bus_vtable playlists[] = {
         SD_BUS_VTABLE_START(0),
         SD_BUS_METHOD("ActivatePlaylist", "o", "", &JukeboxPublisher::ActivatePlaylist, kMethod),
@@ -52,6 +55,9 @@ JukeboxPublisher::JukeboxPublisher(std::shared_ptr<BusConnection> bus,
     Serve({{PlayerLink::kPlaylistsInterface, playlists}});
     if (!IsServing()) {
         return;
+    }
+    if (running) {
+        m_subscription = running->Player().Subscribe([this] { RefreshSoon(); });
     }
     // Playlists change with the jukebox's database-changed event.
     if (const auto container =
@@ -77,6 +83,9 @@ JukeboxPublisher::JukeboxPublisher(std::shared_ptr<BusConnection> bus,
 }
 
 JukeboxPublisher::~JukeboxPublisher() {
+    if (const auto running = m_running.lock(); running && m_subscription != 0) {
+        running->Player().Unsubscribe(m_subscription);
+    }
     Unadvise();
     Withdraw();
 }

@@ -8,6 +8,7 @@
 
 #include "automation/IConnectionPoint.h"
 #include "itunes/IiTunes.h"
+#include "targets/jukebox/Jukebox.h"
 #include "targets/mpris/PublishedPlayer.h"
 
 namespace mpris {
@@ -16,7 +17,9 @@ namespace mpris {
 // org.mpris.MediaPlayer2.deskwand_jukebox, so that the desktop's media keys
 // and other controllers drive it. It reads the jukebox through its
 // application object; a change of state, track, volume or playlists is
-// sent as PropertiesChanged. It stops serving once the jukebox has quit.
+// sent as PropertiesChanged, as soon as the jukebox's playback tells of it
+// when the running jukebox is given. It stops serving once the jukebox has
+// quit.
 class JukeboxPublisher : public PublishedPlayer {
 public:
     static constexpr const char* kBusName = "org.mpris.MediaPlayer2.deskwand_jukebox";
@@ -28,7 +31,8 @@ public:
         std::shared_ptr<itunes::IITPlaylist> object;
     };
 
-    JukeboxPublisher(std::shared_ptr<BusConnection> bus, std::shared_ptr<itunes::IiTunes> jukebox);
+    JukeboxPublisher(std::shared_ptr<BusConnection> bus, std::shared_ptr<itunes::IiTunes> jukebox,
+                     const std::shared_ptr<jukebox::Jukebox>& running = nullptr);
     ~JukeboxPublisher() override;
 
 protected:
@@ -62,6 +66,8 @@ private:
     bool m_playlistsStale = true;
     std::shared_ptr<automation::IConnectionPoint> m_events;
     std::uint32_t m_cookie = 0;
+    std::weak_ptr<jukebox::Jukebox> m_running;
+    int m_subscription = 0;
     // Tells work deferred to the bus whether the publisher is still there.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -15,9 +15,11 @@ PlayerPublisher::PlayerPublisher(std::shared_ptr<BusConnection> bus,
                                  std::shared_ptr<player::PlayerInstance> instance)
     : PublishedPlayer(std::move(bus), kBusName, kTrackPath), m_instance(std::move(instance)) {
     Serve();
+    m_subscription = m_instance->GetPlayback().Subscribe([this] { RefreshSoon(); });
 }
 
 PlayerPublisher::~PlayerPublisher() {
+    m_instance->GetPlayback().Unsubscribe(m_subscription);
     Withdraw();
 }
 

@@ -45,6 +45,7 @@ protected:
 
 private:
     std::shared_ptr<player::PlayerInstance> m_instance;
+    int m_subscription = 0;
 };
 
 }  // namespace mpris

@@ -146,6 +146,20 @@ void PublishedPlayer::Withdraw() {
     m_bus->Rearm();
 }
 
+void PublishedPlayer::RefreshSoon() {
+    if (!m_serving || m_refreshPending) {
+        return;
+    }
+    m_refreshPending = true;
+    const std::weak_ptr<int> present = m_present;
+    m_bus->Defer([this, present] {
+        if (present.lock()) {
+            m_refreshPending = false;
+            Refresh();
+        }
+    });
+}
+
 void PublishedPlayer::RefreshForRequest() {
     sd_bus_message* request = m_bus->IsOpen() ? sd_bus_get_current_message(m_bus->Bus()) : nullptr;
     std::uint64_t cookie = 0;

@@ -16,12 +16,15 @@
 namespace mpris {
 
 // One of Deskwand's players on the bus as an MPRIS player: the root and
-// player interfaces under a name of its own, what the player shows read at
-// each poll and after each call, and PropertiesChanged for what changed. A
+// player interfaces under a name of its own, what the player shows read
+// when the player tells of a change, after each call and at each poll (the
+// poll only catches what the player does not tell), and PropertiesChanged
+// for what changed. A
 // kind of player says how to read and drive it; it calls Serve from its
 // constructor and Withdraw from its destructor.
 class PublishedPlayer {
 public:
+    // A safety net: changes the player tells of go out at once.
     static constexpr int kPollMs = 100;
 
     // What the player shows to the bus; compared at each poll.
@@ -57,6 +60,9 @@ public:
     const State& Current() const { return m_state; }
     // Reads the player and sends what changed; false once it is gone.
     bool Refresh();
+    // The side door of tests: no poll from now on, so that only the
+    // player's own changes are sent.
+    void StopPolling() { m_timer.Stop(); }
 
 protected:
     // Track ids are trackPath followed by a number that changes with the track.
@@ -91,6 +97,9 @@ protected:
     // request (every property of a GetAll) with one reading.
     void RefreshForRequest();
     void Emit(const char* interface, const std::vector<const char*>& names);
+    // For a change the player tells of: one Refresh at the bus's next turn,
+    // however many changes come before it.
+    void RefreshSoon();
     BusConnection& Bus() const { return *m_bus; }
     // Answers a call with the status: an empty return or the failure.
     static int Reply(sd_bus_message* m, sd_bus_error* error, const automation::CallStatus& status);
@@ -124,6 +133,9 @@ private:
     // The request that the last reading was made for: its sender and cookie.
     std::string m_lastRequest;
     std::uint32_t m_trackNumber = 0;
+    bool m_refreshPending = false;
+    // Tells a deferred refresh whether the player is still there.
+    std::shared_ptr<int> m_present = std::make_shared<int>(0);
 };
 
 }  // namespace mpris
