@@ -40,6 +40,28 @@ TEST_F(MprisJukeboxTest, TheQueueIsListedAndTheTransportDrivesThePlayer) {
     })) << "paused, the handheld is offered Start again";
 }
 
+// A skip settles as Start and Pause do: the refresh that follows the key
+// already shows the track it went to, on the page and on the handheld.
+TEST_F(MprisJukeboxTest, TheRefreshAfterASkipShowsTheNewTrack) {
+    StartMpv();
+    Open();
+    Bytes("S");
+    ASSERT_TRUE(PollUntilStatus("First Song - Artist A")) << StatusLine();
+    struct Skip {
+        const char* key;
+        const char* shows;
+    };
+    for (const Skip& skip :
+         {Skip{"L", "Second Song - Artist B"}, Skip{"F", "First Song - Artist A"}}) {
+        owner.frames.clear();
+        Bytes(skip.key);
+        EXPECT_EQ(StatusLine(), skip.shows) << "the page, after " << skip.key;
+        const auto texts = owner.Texts(wire::FrameType::StatusText);
+        ASSERT_FALSE(texts.empty()) << "no status frame after " << skip.key;
+        EXPECT_EQ(texts.back(), skip.shows) << "the handheld, after " << skip.key;
+    }
+}
+
 TEST_F(MprisJukeboxTest, PlusRaisesThePlayersVolumeByAHundredthTimesFive) {
     StartMpv();
     ASSERT_TRUE(client->SetDouble(MpvPlayer::kBusName, "Volume", 0.5));

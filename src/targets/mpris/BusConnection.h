@@ -45,6 +45,9 @@ public:
     void Rearm();
     // Handles up to kBatch messages; what is left waits for the next wake.
     void Process();
+    // True while Process hands messages over: a wait for a further message
+    // cannot be done from there.
+    bool IsProcessing() const { return m_inProcess; }
 
 private:
     BusConnection(ui::EventLoop& loop, sd_bus* bus);

@@ -1,9 +1,7 @@
 #include "targets/mpris/MprisApplication.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "itunes/ITunesIds.h"
 #include "targets/mpris/MprisBrowserWindow.h"
@@ -27,21 +25,41 @@ CallStatus MprisApplication::Transport(const char* member, const char* settlesAt
         return status;
     }
     Box().Wind().End();
-    status = Player().Player(member);
-    if (status.Succeeded() && settlesAt != nullptr) {
-        Settle(settlesAt);
+    PlayerLink& player = Player();
+    const std::uint64_t statusSignals = player.StatusSignals();
+    const std::uint64_t trackSignals = player.MetadataSignals();
+    status = player.Player(member);
+    if (!status.Succeeded()) {
+        return status;
+    }
+    if (settlesAt != nullptr) {
+        SettleStatus(settlesAt, statusSignals);
+    } else {
+        SettleTrack(trackSignals);
     }
     return status;
 }
 
-void MprisApplication::Settle(const char* status) {
-    // Players apply a transport call after they have answered it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
+void MprisApplication::SettleStatus(const char* status, std::uint64_t signalsBefore) {
+    // Players apply a transport call after they have answered it: the one
+    // reading that may already tell, else the player's own signal.
+    PlayerLink& player = Player();
     std::string now;
-    while (Player().GetString(PlayerLink::kPlayerInterface, "PlaybackStatus", &now).Succeeded() &&
-           now != status && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!player.GetString(PlayerLink::kPlayerInterface, "PlaybackStatus", &now).Succeeded() ||
+        now == status) {
+        return;
     }
+    player.Await(
+        [&] {
+            return player.StatusSignals() > signalsBefore && player.SignalledStatus() == status;
+        },
+        kSettleMs);
+}
+
+void MprisApplication::SettleTrack(std::uint64_t signalsBefore) {
+    // No reading tells whether the track moved on yet: only the signal does.
+    PlayerLink& player = Player();
+    player.Await([&] { return player.MetadataSignals() > signalsBefore; }, kSettleMs);
 }
 
 CallStatus MprisApplication::FastForward() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "automation/IConnectionPointContainer.h"
 #include "itunes/IiTunes.h"
 #include "targets/mpris/MprisObject.h"
@@ -48,11 +50,13 @@ public:
     PlayerLink& Link() const { return Player(); }
 
 private:
-    // Ends any winding, then calls the player method. With a status to
-    // reach, waits (at most kSettleMs) until the player reports it, so that
-    // the page's poll right after the action sees the new state.
+    // Ends any winding, then calls the player method and lets the player
+    // settle: it waits in the event loop (at most kSettleMs) until the
+    // player tells of the status to reach, or without one of a new track,
+    // so that the page's poll right after the action sees the new state.
     automation::CallStatus Transport(const char* member, const char* settlesAt = nullptr);
-    void Settle(const char* status);
+    void SettleStatus(const char* status, std::uint64_t signalsBefore);
+    void SettleTrack(std::uint64_t signalsBefore);
 };
 
 }  // namespace mpris

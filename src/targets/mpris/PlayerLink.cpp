@@ -484,6 +484,17 @@ int PlayerLink::OnPong(sd_bus_message* message, void* self, sd_bus_error*) {
     return 0;
 }
 
+bool PlayerLink::Await(const std::function<bool()>& done, int timeoutMs) {
+    if (done() || m_gone || !m_bus->IsOpen() || m_bus->IsProcessing()) {
+        return done();
+    }
+    // The loop may run a handler that lets go of this link meanwhile.
+    const std::shared_ptr<PlayerLink> self = shared_from_this();
+    m_bus->Rearm();
+    m_bus->Loop().RunUntil([&] { return done() || self->m_gone || !m_bus->IsOpen(); }, timeoutMs);
+    return done();
+}
+
 void PlayerLink::Changed() {
     if (m_changePending || !m_changed) {
         return;
@@ -516,14 +527,25 @@ int PlayerLink::OnPropertiesChanged(sd_bus_message* m, void* self, sd_bus_error*
         return 0;
     }
     const bool playlists = std::strcmp(interface, kPlaylistsInterface) == 0;
+    const bool player = std::strcmp(interface, kPlayerInterface) == 0;
     // Without a track list the queue is the current track: it changes when
     // a track comes or goes.
-    const bool queue = std::strcmp(interface, kPlayerInterface) == 0 && !link->m_hasTrackList;
-    if (!playlists && !queue) {
+    const bool queue = player && !link->m_hasTrackList;
+    if (!playlists && !player) {
         return 0;
     }
     bool changed = false;
-    int r = ForEachEntry(m, [&](const char* key, const char*) {
+    int r = ForEachEntry(m, [&](const char* key, const char* contents) {
+        if (player && std::strcmp(key, "PlaybackStatus") == 0) {
+            std::optional<std::string> status;
+            const int read = ReadTextVariant(m, contents, &status);
+            ++link->m_statusSignals;
+            link->m_signalledStatus = status.value_or("");
+            return read < 0 ? read : 1;
+        }
+        if (player && std::strcmp(key, "Metadata") == 0) {
+            ++link->m_metadataSignals;
+        }
         if (playlists &&
             (std::strcmp(key, "PlaylistCount") == 0 || std::strcmp(key, "ActivePlaylist") == 0)) {
             changed = true;
@@ -550,6 +572,9 @@ int PlayerLink::OnPropertiesChanged(sd_bus_message* m, void* self, sd_bus_error*
         r = sd_bus_message_enter_container(m, 'a', "s");
     }
     while (r >= 0 && (r = sd_bus_message_read(m, "s", &name)) > 0) {
+        if (player && std::strcmp(name, "Metadata") == 0) {
+            ++link->m_metadataSignals;
+        }
         if ((playlists && (std::strcmp(name, "PlaylistCount") == 0 ||
                            std::strcmp(name, "ActivePlaylist") == 0)) ||
             (queue && std::strcmp(name, "Metadata") == 0)) {

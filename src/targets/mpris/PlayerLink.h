@@ -88,6 +88,16 @@ public:
     // The queue's length: the track list, else the current track alone.
     automation::CallStatus GetQueueLength(std::int32_t* count);
 
+    // What the player's own PropertiesChanged told of its player interface:
+    // how many named PlaybackStatus, and Metadata, and the status last told.
+    std::uint64_t StatusSignals() const { return m_statusSignals; }
+    std::uint64_t MetadataSignals() const { return m_metadataSignals; }
+    const std::string& SignalledStatus() const { return m_signalledStatus; }
+    // Runs the event loop, so that the player's signals come in, until done
+    // holds, the player left the bus, or timeoutMs passed; returns done().
+    // From inside the bus's own handling nothing can come in: no wait then.
+    bool Await(const std::function<bool()>& done, int timeoutMs);
+
     // Called on the one thread, once for each burst of signals that change
     // the player's playlists or queue.
     void OnChanged(std::function<void()> changed) { m_changed = std::move(changed); }
@@ -134,6 +144,9 @@ private:
     int m_timedOut = 0;
     int m_refused = 0;
     long m_signals = 0;
+    std::uint64_t m_statusSignals = 0;
+    std::uint64_t m_metadataSignals = 0;
+    std::string m_signalledStatus;
     std::function<void()> m_changed;
     std::vector<sd_bus_slot*> m_slots;
     sd_bus_slot* m_ping = nullptr;
