@@ -123,6 +123,13 @@ void QtEventLoop::Unwatch(WatchId id) {
     m_watches.erase(it);
 }
 
+void QtEventLoop::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    if (!m_worker) {
+        m_worker = std::make_unique<ui::WorkerThread>(*this);
+    }
+    m_worker->Run(std::move(work), std::move(done));
+}
+
 bool QtEventLoop::RunUntil(const std::function<bool()>& done, int timeoutMs) {
     if (done()) {
         return true;

@@ -15,6 +15,7 @@
 
 #include "ui/EventLoop.h"
 #include "ui/Window.h"
+#include "ui/WorkerThread.h"
 
 namespace qt {
 
@@ -34,6 +35,7 @@ public:
     WatchId Watch(int fd, Io io, std::function<void()> ready) override;
     void Unwatch(WatchId id) override;
     bool RunUntil(const std::function<bool()>& done, int timeoutMs = -1) override;
+    void RunInBackground(std::function<void()> work, std::function<void()> done) override;
 
     // Ends the nested loops whose condition now holds. The loop calls it
     // after each handler it runs; the host after each user action, which Qt
@@ -82,6 +84,8 @@ private:
     int m_holds = 0;
     int m_wakesHeld = 0;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    // Last, so that it goes first: its watch is one of m_watches.
+    std::unique_ptr<ui::WorkerThread> m_worker;
 };
 
 }  // namespace qt

@@ -34,6 +34,13 @@ public:
     virtual WatchId Watch(int fd, Io io, std::function<void()> ready) = 0;
     virtual void Unwatch(WatchId id) = 0;
 
+    // Runs work on a worker thread, one work after the other in the order
+    // given, then done on the loop's thread as a posted message would run.
+    // The work touches nothing that the loop's thread uses; what it reads
+    // goes to done through what both hold. Works not begun when the loop
+    // ends are dropped.
+    virtual void RunInBackground(std::function<void()> work, std::function<void()> done) = 0;
+
     // Runs a nested loop, letting other events through, until done() holds or
     // timeoutMs (< 0: no limit) has passed. Returns done().
     virtual bool RunUntil(const std::function<bool()>& done, int timeoutMs = -1) = 0;

@@ -137,4 +137,24 @@ bool ManualEventLoop::RunUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
+void ManualEventLoop::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    if (m_holdWork) {
+        m_work.emplace_back(std::move(work), std::move(done));
+        return;
+    }
+    work();
+    done();
+}
+
+bool ManualEventLoop::RunBackgroundWork() {
+    if (m_work.empty()) {
+        return false;
+    }
+    auto [work, done] = std::move(m_work.front());
+    m_work.pop_front();
+    work();
+    done();
+    return true;
+}
+
 }  // namespace ui

@@ -24,6 +24,9 @@ public:
     WatchId Watch(int fd, Io io, std::function<void()> ready) override;
     void Unwatch(WatchId id) override;
     bool RunUntil(const std::function<bool()>& done, int timeoutMs = -1) override;
+    // Background work runs at once, work and done, inside the call, unless
+    // the test holds it: then it waits until the test runs it.
+    void RunInBackground(std::function<void()> work, std::function<void()> done) override;
 
     // Delivers posted messages, also those posted meanwhile, until none is left.
     // Returns how many were delivered.
@@ -46,6 +49,13 @@ public:
     // the host runs as a loop, a waiting write): each nested loop runs the
     // first queued action once, before it waits.
     void QueueNestedAction(std::function<void()> action);
+
+    // Held, background work waits (in order) for RunBackgroundWork, so a
+    // test can look at what the loop does while it is not finished.
+    void HoldBackgroundWork(bool hold) { m_holdWork = hold; }
+    std::size_t PendingBackgroundWork() const { return m_work.size(); }
+    // Runs the oldest waiting work and its done; false when none waits.
+    bool RunBackgroundWork();
     int NestedLoopCount() const { return m_nestedLoops; }
 
 private:
@@ -69,6 +79,8 @@ private:
     WatchId m_nextWatch = 1;
     std::deque<std::function<void()>> m_nestedActions;
     int m_nestedLoops = 0;
+    bool m_holdWork = false;
+    std::deque<std::pair<std::function<void()>, std::function<void()>>> m_work;
 };
 
 }  // namespace ui

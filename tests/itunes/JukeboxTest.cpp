@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -9,6 +10,7 @@
 #include "itunes/IiTunes.h"
 #include "player/RecordingSink.h"
 #include "targets/jukebox/JukeboxSource.h"
+#include "ui/ProbeWindow.h"
 
 using automation::CallStatus;
 namespace fs = std::filesystem;
@@ -113,6 +115,51 @@ TEST_F(JukeboxTest, DamagedAndMissingFilesAreListedAndSkippedWhenPlaying) {
         return PlayerState() == itunes::kPlayerPlaying &&
                program.Running()->Player().CurrentIndex() == 2u;
     })) << "the two unplayable entries are skipped";
+}
+
+// The folder is read on the loop's worker: the window goes on handling its
+// messages meanwhile, and the page lists what is known so far (the tracks
+// as their files are named), then the whole with the tags.
+TEST_F(JukeboxTest, TheListsFillWhileTheWindowKeepsHandlingMessages) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5000; ++i) {
+        lines.push_back(i % 2 == 0 ? "second.wav" : "first.wav");
+    }
+    music.AddM3u("Large.m3u", lines);
+    owner.loop.HoldBackgroundWork(true);
+    Open();
+    ASSERT_TRUE(program.Running()->IsScanning());
+    const jukebox::JukeboxSource& library = *program.Running()->Sources().front();
+    const auto large = [&]() -> const media::Playlist* {
+        for (const auto& playlist : library.Playlists()) {
+            if (playlist.content->name == "Large") {
+                return playlist.content.get();
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(large(), nullptr);
+
+    ProbeWindow probe;
+    probe.Create(owner.desktop);
+    owner.loop.Post(probe, {ui::WM_USER + 1, 0, 0});
+    owner.loop.DeliverPosted();
+    ASSERT_EQ(probe.received.size(), 1u) << "the message waited for the reading";
+    EXPECT_TRUE(program.Running()->IsScanning());
+
+    ASSERT_TRUE(owner.loop.RunBackgroundWork());
+    owner.loop.DeliverPosted();
+    ASSERT_NE(large(), nullptr) << "the listing did not show";
+    EXPECT_EQ(large()->tracks.size(), 5000u);
+    EXPECT_EQ(large()->tracks[0].name, "second") << "named by the file before the tags";
+    const std::vector<std::string> entries = Entries();
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Large"), entries.end())
+        << "the page does not list what is known so far";
+
+    ASSERT_TRUE(owner.loop.RunBackgroundWork());
+    owner.loop.DeliverPosted();
+    EXPECT_EQ(large()->tracks[0].name, "Second Song");
+    EXPECT_FALSE(program.Running()->IsScanning());
 }
 
 // Playlist files come and go for as long as the jukebox runs (saved, deleted,

@@ -228,6 +228,60 @@ TEST(LibraryTest, ARescanSeesChangedTags) {
     EXPECT_EQ(Named(library, "Morning").tracks[0].name, "Renamed Song");
 }
 
+// After the first reading only a playlist file that changed is parsed
+// again; the others keep their objects, so what plays from them stays.
+TEST(LibraryTest, AChangedPlaylistFileIsTheOnlyOneReadAgain) {
+    MusicFolder music;
+    music.AddSampleLibrary();
+    ui::ManualEventLoop loop;
+    Library library(music.Path());
+    int changes = 0;
+    const auto scan = [&] { library.ScanInBackground(loop, [&] { ++changes; }); };
+    scan();
+    ASSERT_EQ(library.PlaylistReads(), 3u) << "Empty, Evening and Morning";
+    EXPECT_EQ(changes, 2) << "the first reading: what is known at once, then the tags";
+    const auto evening = &Named(library, "Evening");
+
+    scan();
+    EXPECT_EQ(library.PlaylistReads(), 3u) << "nothing changed, nothing parsed";
+    music.AddM3u("Night.m3u", {"third.wav"});
+    music.AddFile("Morning.pls", "[playlist]\nFile1=first.wav\nNumberOfEntries=1\n");
+    scan();
+    EXPECT_EQ(library.PlaylistReads(), 5u) << "the changed file and the new one";
+    ASSERT_EQ(Named(library, "Morning").tracks.size(), 1u);
+    EXPECT_EQ(Named(library, "Morning").tracks[0].name, "First Song");
+    EXPECT_EQ(&Named(library, "Evening"), evening) << "an unchanged playlist was made anew";
+}
+
+// Read in the background, the lists change on the loop's thread only and
+// step by step: the playlists as their files name the tracks, then with
+// the tags. A further request meanwhile is one more reading after it.
+TEST(LibraryTest, ABackgroundReadingShowsWhatItKnowsThenTheWhole) {
+    MusicFolder music;
+    music.AddSampleLibrary();
+    ui::ManualEventLoop loop;
+    loop.HoldBackgroundWork(true);
+    Library library(music.Path(), true);
+    std::vector<std::string> firstNames;
+    library.ScanInBackground(
+        loop, [&] { firstNames.push_back(Named(library, "Evening").tracks[0].name); });
+    EXPECT_TRUE(library.IsScanning());
+    EXPECT_TRUE(library.Playlists().empty()) << "lists before the worker ran";
+    library.ScanInBackground(
+        loop, [&] { firstNames.push_back(Named(library, "Evening").tracks[0].name); });
+    ASSERT_TRUE(loop.RunBackgroundWork());
+    EXPECT_EQ(firstNames, std::vector<std::string>{"first"}) << "named by the file, no tags yet";
+    ASSERT_NE(library.WholeFolder(), nullptr);
+    EXPECT_EQ(library.WholeFolder()->tracks.size(), 3u);
+    ASSERT_TRUE(loop.RunBackgroundWork());
+    EXPECT_EQ(firstNames, (std::vector<std::string>{"first", "First Song"}));
+    EXPECT_EQ(library.WholeFolder()->tracks[0].name, "First Song");
+    ASSERT_TRUE(loop.RunBackgroundWork()) << "the request made meanwhile";
+    EXPECT_FALSE(loop.RunBackgroundWork());
+    EXPECT_FALSE(library.IsScanning());
+    EXPECT_EQ(library.PlaylistReads(), 3u);
+}
+
 TEST(UserMusicFolderTest, TheXdgMusicFolderElseMusicInHome) {
     fixtures::TempFolder temp;
     const std::string home = temp.File("home").string();

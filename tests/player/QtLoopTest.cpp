@@ -34,6 +34,10 @@ TEST(QtLoopTest, PlaybackAndEventsMoveOnTheHostsLoop) {
     const DispatchRef control = program.CreateControl();
     auto sink = std::make_shared<RecordingSink>();
     dynamic_cast<automation::HostedControl&>(*control).Events().Advise(sink);
+    // The library is read on the loop's worker: first as its files name the
+    // tracks, then with their tags.
+    ASSERT_TRUE(loop.RunUntil([&] { return sink->CountOf(5810) == 2; }, 5000))
+        << "the library's lists did not come";
 
     const Variant morning[] = {"Morning"};
     const DispatchRef found =
@@ -57,7 +61,7 @@ TEST(QtLoopTest, PlaybackAndEventsMoveOnTheHostsLoop) {
     EXPECT_EQ(heard, (std::vector<std::string>{"Second Song", "First Song"}));
 
     music.AddM3u("Night.m3u", {"first.wav"});
-    EXPECT_TRUE(loop.RunUntil([&] { return sink->CountOf(5810) > 0; }, 5000));
+    EXPECT_TRUE(loop.RunUntil([&] { return sink->CountOf(5810) > 2; }, 5000));
 }
 
 }  // namespace

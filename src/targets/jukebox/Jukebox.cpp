@@ -1,5 +1,7 @@
 #include "targets/jukebox/Jukebox.h"
 
+#include <algorithm>
+
 #include "itunes/ITunesIds.h"
 #include "targets/jukebox/JukeboxWindow.h"
 
@@ -7,18 +9,20 @@ namespace jukebox {
 
 Jukebox::Jukebox(ui::Desktop& desktop, const std::vector<std::filesystem::path>& folders,
                  const media::AudioOutput& output)
-    : m_playback(desktop.Loop(), output) {
+    : m_loop(desktop.Loop()), m_playback(desktop.Loop(), output) {
     std::int32_t id = 1;
     for (const auto& folder : folders) {
         const std::string name = id == 1 ? "Library" : folder.filename().string();
         m_sources.push_back(std::make_unique<JukeboxSource>(id++, name, folder));
-        m_sources.back()->Scan();
         m_watchers.push_back(std::make_unique<media::FolderWatcher>(
             desktop.Loop(), folder, media::FolderWatcher::Scope::MusicTree, [this] { Rescan(); }));
     }
     m_window = std::make_unique<JukeboxWindow>(*this);
     m_window->Create(desktop);
     m_playback.onChange = [this] { m_window->RefreshPlayback(); };
+    // The folders are read on the loop's worker; the window shows them as
+    // they come.
+    Rescan();
 }
 
 Jukebox::~Jukebox() {
@@ -70,7 +74,18 @@ void Jukebox::Rescan() {
         return;
     }
     for (const auto& source : m_sources) {
-        source->Scan();
+        source->ScanInBackground(m_loop, [this] { Rescanned(); });
+    }
+}
+
+bool Jukebox::IsScanning() const {
+    return std::any_of(m_sources.begin(), m_sources.end(),
+                       [](const auto& source) { return source->GetLibrary().IsScanning(); });
+}
+
+void Jukebox::Rescanned() {
+    if (m_quit) {
+        return;
     }
     // A shown playlist whose file went is shown no more.
     if (m_selected && FindPlaylist(*m_selected) == nullptr) {

@@ -47,16 +47,21 @@ public:
     automation::ConnectionPoint& Events() { return m_events; }
     JukeboxWindow& Window() { return *m_window; }
 
-    // Reads every folder again and tells the event's sinks.
+    // Reads every folder again on the loop's worker; the window and the
+    // event's sinks hear of each change of the lists as it comes.
     void Rescan();
+    // Whether a folder is being read now.
+    bool IsScanning() const;
 
     // Closes the window and ends playback; the program then starts anew.
     void Quit();
     bool HasQuit() const { return m_quit; }
 
 private:
+    void Rescanned();
     void Changed();
 
+    ui::EventLoop& m_loop;
     std::vector<std::unique_ptr<JukeboxSource>> m_sources;
     std::vector<std::unique_ptr<media::FolderWatcher>> m_watchers;
     media::Playback m_playback;

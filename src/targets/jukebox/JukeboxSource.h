@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "targets/jukebox/JukeboxPlaylist.h"
 #include "targets/media/Library.h"
+#include "ui/EventLoop.h"
 
 namespace jukebox {
 
@@ -18,13 +20,18 @@ class JukeboxSource {
 public:
     static constexpr std::int32_t kLibraryPlaylistId = 1;
     // The most audio files the "Library" playlist takes from one folder.
-    static constexpr std::size_t kMaxTracks = 20000;
+    static constexpr std::size_t kMaxTracks = media::Library::kMaxTracks;
 
     JukeboxSource(std::int32_t id, std::string name, std::filesystem::path folder);
 
     // Reads the folder again; a playlist keeps its id while its file stays.
     // A file that went and came back is a new playlist with a new id.
     void Scan();
+    // The same on the loop's worker; changed() runs on the loop's thread
+    // each time the playlists changed (the first reading shows what it
+    // knows so far, then the whole).
+    void ScanInBackground(ui::EventLoop& loop, std::function<void()> changed);
+    const media::Library& GetLibrary() const { return m_library; }
 
     std::int32_t Id() const { return m_id; }
     const std::string& Name() const { return m_name; }
@@ -33,8 +40,7 @@ public:
     const JukeboxPlaylist* Find(std::int32_t playlistId) const;
 
 private:
-    std::shared_ptr<const media::Playlist> WholeFolder();
-    media::Track TrackOf(const std::filesystem::path& file);
+    void Take();
 
     std::int32_t m_id;
     std::string m_name;

@@ -1,117 +1,91 @@
 #include "targets/media/Library.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <cctype>
-#include <system_error>
-
-#include "targets/media/PlaylistFile.h"
-#include "targets/media/TextEncoding.h"
-
 namespace media {
 
-namespace {
+Library::Library(std::filesystem::path folder, bool wholeFolder)
+    : m_folder(std::move(folder)),
+      m_reading(std::make_shared<LibraryReading>(m_folder, wholeFolder)) {}
 
-// Name order as a person reads it: case does not count, then bytes decide.
-bool NameBefore(const std::string& a, const std::string& b) {
-    const auto lower = [](unsigned char c) { return std::tolower(c); };
-    const bool less = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
-    const bool greater = std::lexicographical_compare(
-        b.begin(), b.end(), a.begin(), a.end(),
-        [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
-    return less || (!greater && a < b);
-}
-
-}  // namespace
+Library::~Library() = default;
 
 void Library::Scan() {
-    m_problem.clear();
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    std::filesystem::directory_iterator it(m_folder, error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const std::filesystem::path& path = it->path();
-        if (!PlaylistFile::IsPlaylistName(path)) {
-            continue;
-        }
-        if (files.size() == kMaxPlaylists) {
-            m_problem = "more than " + std::to_string(kMaxPlaylists) +
-                        " playlist files: the rest are left out";
-            break;
-        }
-        files.push_back(path);
+    if (m_busy) {
+        m_again = true;
+        return;
     }
-    // Tags nobody asked for since the scan before are forgotten now; the
-    // rest are taken over as they are asked for again.
-    m_previousTags = std::move(m_tags);
-    m_tags.clear();
-    std::vector<std::shared_ptr<const Playlist>> playlists;
-    playlists.reserve(files.size());
-    for (const std::filesystem::path& file : files) {
-        playlists.push_back(ReadPlaylist(file));
-    }
-    std::stable_sort(playlists.begin(), playlists.end(),
-                     [](const auto& a, const auto& b) { return NameBefore(a->name, b->name); });
-    m_playlists = std::move(playlists);
+    m_reading->List();
+    m_reading->Tag();
+    Take(*m_reading);
 }
 
-std::shared_ptr<const Playlist> Library::ReadPlaylist(const std::filesystem::path& file) {
-    auto playlist = std::make_shared<Playlist>();
-    playlist->name = TextEncoding::ToUtf8(file.stem().string());
-    playlist->file = file;
-    PlaylistFile::Contents contents = PlaylistFile::Read(file);
-    playlist->problem = std::move(contents.problem);
-    playlist->tracks.reserve(contents.entries.size());
-    for (const PlaylistEntry& entry : contents.entries) {
-        playlist->tracks.push_back(MakeTrack(entry, file.parent_path()));
+void Library::ScanInBackground(ui::EventLoop& loop, std::function<void()> changed) {
+    m_loop = &loop;
+    m_changed = std::move(changed);
+    if (m_busy) {
+        m_again = true;
+        return;
     }
-    return playlist;
+    Begin();
 }
 
-Track Library::MakeTrack(const PlaylistEntry& entry, const std::filesystem::path& folder) {
-    Track track;
-    track.path = PlaylistFile::Resolve(entry.location, folder);
-    const std::optional<TagReader::Tags>& tags = TagsOf(track.path);
-    if (tags && !tags->title.empty()) {
-        track.name = tags->title;
-        track.author = tags->artist;
-    } else if (!entry.title.empty()) {
-        track.name = entry.title;
-        track.author = tags && !tags->artist.empty() ? tags->artist : entry.author;
-    } else {
-        track.name = TextEncoding::ToUtf8(track.path.stem().string());
-        track.author = tags ? tags->artist : entry.author;
-    }
-    track.lengthMs = tags ? tags->lengthMs : 0;
-    track.album = tags ? tags->album : std::string();
-    return track;
+void Library::Begin() {
+    m_busy = true;
+    m_again = false;
+    std::shared_ptr<LibraryReading> reading = std::move(m_reading);
+    const std::weak_ptr<int> present = m_present;
+    const bool first = !m_shown;
+    // The lists as far as they are known go out after the listing of a first
+    // reading; after that, only the whole.
+    const auto tag = [this, present, reading] {
+        m_loop->RunInBackground([reading] { reading->Tag(); },
+                                [this, present, reading] {
+                                    if (!present.lock()) {
+                                        return;
+                                    }
+                                    m_reading = reading;
+                                    m_busy = false;
+                                    Take(*reading);
+                                    if (m_again) {
+                                        Begin();
+                                    }
+                                });
+    };
+    m_loop->RunInBackground(
+        [reading, first] {
+            reading->List();
+            if (!first) {
+                reading->Tag();
+            }
+        },
+        [this, present, reading, first, tag] {
+            if (!present.lock()) {
+                return;
+            }
+            if (!first) {
+                m_reading = reading;
+                m_busy = false;
+                Take(*reading);
+                if (m_again) {
+                    Begin();
+                }
+                return;
+            }
+            Take(*reading);
+            tag();
+        });
 }
 
-const std::optional<TagReader::Tags>& Library::TagsOf(const std::filesystem::path& path) {
-    struct stat info {};
-    const bool exists = ::stat(path.c_str(), &info) == 0;
-    const std::int64_t modified =
-        exists ? static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec
-               : -1;
-    const auto size = exists ? static_cast<std::uintmax_t>(info.st_size) : 0;
-    auto found = m_tags.find(path);
-    if (found == m_tags.end()) {
-        auto previous = m_previousTags.find(path);
-        if (previous != m_previousTags.end()) {
-            found = m_tags.emplace(path, std::move(previous->second)).first;
-        }
+void Library::Take(const LibraryReading& reading) {
+    m_playlists = reading.Playlists();
+    m_whole = reading.WholeFolder();
+    m_problem = reading.Problem();
+    m_playlistReads = reading.PlaylistReads();
+    m_shown = true;
+    if (m_changed) {
+        // The callback may start another reading: it is the last thing here.
+        const std::function<void()> changed = m_changed;
+        changed();
     }
-    if (found != m_tags.end() && found->second.modified == modified && found->second.size == size) {
-        return found->second.tags;
-    }
-    CachedTags& cached = m_tags[path];
-    cached.modified = modified;
-    cached.size = size;
-    cached.tags = exists ? TagReader::Read(path) : std::nullopt;
-    return cached.tags;
 }
 
 }  // namespace media

@@ -15,16 +15,20 @@ PlayerInstance::PlayerInstance(ui::Desktop& desktop, const std::filesystem::path
       m_library(musicFolder),
       m_drives(std::move(drives)),
       m_playback(desktop.Loop(), output),
-      m_watcher(desktop.Loop(), musicFolder, media::FolderWatcher::Scope::PlaylistFiles, [this] {
-          m_library.Scan();
-          Fire(kPlaylistCollectionChange);
-      }) {
-    m_library.Scan();
+      m_watcher(desktop.Loop(), musicFolder, media::FolderWatcher::Scope::PlaylistFiles,
+                [this] { ScanLibrary(); }) {
+    ScanLibrary();
     m_drivesSubscription = m_drives->Subscribe([this](int drive) {
         const automation::Variant args[] = {automation::Variant(std::int32_t{drive})};
         Fire(kCdromMediaChange, args);
     });
     m_playback.onChange = [this] { RefreshView(); };
+}
+
+void PlayerInstance::ScanLibrary() {
+    // Read on the loop's worker; the lists change, and the event goes out,
+    // on the loop's thread as they come.
+    m_library.ScanInBackground(m_desktop.Loop(), [this] { Fire(kPlaylistCollectionChange); });
 }
 
 PlayerInstance::~PlayerInstance() {

@@ -57,6 +57,7 @@ private:
     ui::Window* Frame() const;
     void Fire(int dispid, std::span<const automation::Variant> args = {});
     void RefreshView();
+    void ScanLibrary();
 
     ui::Desktop& m_desktop;
     std::shared_ptr<CallLog> m_log;
