@@ -27,7 +27,7 @@ CallStatus MprisApplication::Transport(const char* member, const char* settlesAt
     Box().Wind().End();
     PlayerLink& player = Player();
     const std::uint64_t statusSignals = player.StatusSignals();
-    const std::uint64_t trackSignals = player.MetadataSignals();
+    const std::uint64_t trackSignals = player.TrackSignals();
     status = player.Player(member);
     if (!status.Succeeded()) {
         return status;
@@ -59,7 +59,7 @@ void MprisApplication::SettleStatus(const char* status, std::uint64_t signalsBef
 void MprisApplication::SettleTrack(std::uint64_t signalsBefore) {
     // No reading tells whether the track moved on yet: only the signal does.
     PlayerLink& player = Player();
-    player.Await([&] { return player.MetadataSignals() > signalsBefore; }, kSettleMs);
+    player.Await([&] { return player.TrackSignals() > signalsBefore; }, kSettleMs);
 }
 
 CallStatus MprisApplication::FastForward() {

@@ -84,13 +84,17 @@ int ForEachEntry(sd_bus_message* m,
 
 // Reads a metadata map (a{sv}) at the message's position: a track when the
 // map tells more than an id, and the id is not the no-track one.
-int ReadMetadata(sd_bus_message* m, std::optional<PlayerLink::TrackInfo>* track) {
+int ReadMetadata(sd_bus_message* m, std::optional<PlayerLink::TrackInfo>* track,
+                 bool* hasLength = nullptr) {
     PlayerLink::TrackInfo info;
     bool any = false;
     bool noTrack = false;
     const int r = ForEachEntry(m, [&](const char* key, const char* contents) {
         // An id alone names no track (mpv's idle "/noplaylist", say).
         any = any || std::strcmp(key, "mpris:trackid") != 0;
+        if (hasLength != nullptr && std::strcmp(key, "mpris:length") == 0) {
+            *hasLength = true;
+        }
         if (std::strcmp(key, "xesam:title") == 0 || std::strcmp(key, "xesam:artist") == 0) {
             const int read = ReadTextVariant(
                 m, contents, std::strcmp(key, "xesam:title") == 0 ? &info.title : &info.artist);
@@ -333,10 +337,13 @@ CallStatus PlayerLink::SetDouble(const char* interface, const char* property, do
 
 CallStatus PlayerLink::GetTrack(std::optional<TrackInfo>* track) {
     std::optional<TrackInfo> read;
-    CallStatus status = GetProperty(kPlayerInterface, "Metadata", "a{sv}",
-                                    [&](sd_bus_message* m) { return ReadMetadata(m, &read); });
+    bool hasLength = false;
+    CallStatus status = GetProperty(kPlayerInterface, "Metadata", "a{sv}", [&](sd_bus_message* m) {
+        return ReadMetadata(m, &read, &hasLength);
+    });
     if (status.Succeeded()) {
         *track = std::move(read);
+        m_lengthsTold = m_lengthsTold || hasLength;
     }
     return status;
 }
@@ -543,22 +550,26 @@ int PlayerLink::OnPropertiesChanged(sd_bus_message* m, void* self, sd_bus_error*
             link->m_signalledStatus = status.value_or("");
             return read < 0 ? read : 1;
         }
-        if (player && std::strcmp(key, "Metadata") == 0) {
-            ++link->m_metadataSignals;
-        }
         if (playlists &&
             (std::strcmp(key, "PlaylistCount") == 0 || std::strcmp(key, "ActivePlaylist") == 0)) {
             changed = true;
-        } else if (queue && std::strcmp(key, "Metadata") == 0) {
+        } else if (player && std::strcmp(key, "Metadata") == 0) {
             std::optional<TrackInfo> track;
+            bool hasLength = false;
             int read = sd_bus_message_enter_container(m, 'v', "a{sv}");
             if (read >= 0) {
-                read = ReadMetadata(m, &track);
+                read = ReadMetadata(m, &track, &hasLength);
             }
             if (read >= 0) {
                 read = sd_bus_message_exit_container(m);
             }
-            if (read >= 0 && track.has_value() != link->m_hadTrack) {
+            // A player that tells lengths tells a track it is still loading
+            // (mpv: its file name for a title) without one.
+            link->m_lengthsTold = link->m_lengthsTold || hasLength;
+            if (read >= 0 && (hasLength || !link->m_lengthsTold)) {
+                ++link->m_trackSignals;
+            }
+            if (read >= 0 && queue && track.has_value() != link->m_hadTrack) {
                 link->m_hadTrack = track.has_value();
                 changed = true;
             }
@@ -573,7 +584,7 @@ int PlayerLink::OnPropertiesChanged(sd_bus_message* m, void* self, sd_bus_error*
     }
     while (r >= 0 && (r = sd_bus_message_read(m, "s", &name)) > 0) {
         if (player && std::strcmp(name, "Metadata") == 0) {
-            ++link->m_metadataSignals;
+            ++link->m_trackSignals;
         }
         if ((playlists && (std::strcmp(name, "PlaylistCount") == 0 ||
                            std::strcmp(name, "ActivePlaylist") == 0)) ||

@@ -89,9 +89,12 @@ public:
     automation::CallStatus GetQueueLength(std::int32_t* count);
 
     // What the player's own PropertiesChanged told of its player interface:
-    // how many named PlaybackStatus, and Metadata, and the status last told.
+    // how many named PlaybackStatus, and the status last told; how many
+    // told of a track as loaded (Metadata with its length, once the player
+    // was seen to tell lengths in a signal or a reading; a Metadata only
+    // named counts too).
     std::uint64_t StatusSignals() const { return m_statusSignals; }
-    std::uint64_t MetadataSignals() const { return m_metadataSignals; }
+    std::uint64_t TrackSignals() const { return m_trackSignals; }
     const std::string& SignalledStatus() const { return m_signalledStatus; }
     // Runs the event loop, so that the player's signals come in, until done
     // holds, the player left the bus, or timeoutMs passed; returns done().
@@ -145,7 +148,8 @@ private:
     int m_refused = 0;
     long m_signals = 0;
     std::uint64_t m_statusSignals = 0;
-    std::uint64_t m_metadataSignals = 0;
+    std::uint64_t m_trackSignals = 0;
+    bool m_lengthsTold = false;
     std::string m_signalledStatus;
     std::function<void()> m_changed;
     std::vector<sd_bus_slot*> m_slots;
