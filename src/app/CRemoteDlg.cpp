@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/CAboutDlg.h"
+#include "app/CPairPhoneDlg.h"
 #include "itunes/CITunesPage.h"
 #include "link/CListenSocket.h"
 #include "link/DefaultSerialPort.h"
@@ -49,6 +50,7 @@ CRemoteDlg::~CRemoteDlg() {
     // A window that ends without the close sequence still lets go of its
     // port, while the desktop that the sockets' watches live on is there.
     m_pListen.reset();
+    m_pPairDlg.reset();
     m_pWeb.reset();
     CloseSerial();
     // Members would go in reverse order; the pages go in the order they came.

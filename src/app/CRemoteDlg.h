@@ -27,6 +27,7 @@ class CListenSocket;
 class CSetupPage;
 class SettingsStore;
 class WebLink;
+class CPairPhoneDlg;
 
 // The main window: the connection panel, the tab host of the Setup page and
 // the three application pages, and the owner of the link to the handheld.
@@ -92,6 +93,8 @@ public:
     CSetupPage& SetupPage() const { return *m_pSetupPage; }
     // The web link while it is open.
     WebLink* GetWebLink() const { return m_pWeb.get(); }
+    // The pairing window once it has been shown.
+    CPairPhoneDlg* GetPairPhoneDlg() const { return m_pPairDlg.get(); }
     // The application page with that page index (0 PowerPoint, 1 Media
     // Player, 2 iTunes).
     CControlPage& Page(int index) const { return *m_pPages[static_cast<std::size_t>(index)]; }
@@ -211,6 +214,8 @@ private:
     std::string m_strLinkState;
     std::unique_ptr<CListenSocket> m_pListen;
     std::unique_ptr<WebLink> m_pWeb;
+    // Made at the first showing; goes before the link it shows.
+    std::unique_ptr<CPairPhoneDlg> m_pPairDlg;
     bool m_bHotSyncSuspended = false;
     ui::TabControl* m_tab = nullptr;
     int m_nPageTabs = 0;

@@ -4,6 +4,7 @@
 // writing are in CRemoteDlgSerial.cpp.
 #include <utility>
 
+#include "app/CPairPhoneDlg.h"
 #include "app/CRemoteDlg.h"
 #include "link/CLinkSocket.h"
 #include "link/CListenSocket.h"
@@ -95,6 +96,10 @@ void CRemoteDlg::OnConnect() {
     wait.DestroyWindow();
     if (!failure.empty()) {
         MessageBox(failure);
+    }
+    if (m_pWeb) {
+        // A phone needs the pair before anything else.
+        OnPairPhone();
     }
 }
 
@@ -375,6 +380,7 @@ void CRemoteDlg::CloseLink() {
     } else if (m_pListen) {
         m_pListen.reset();
     } else if (m_pWeb) {
+        m_pPairDlg.reset();
         m_pWeb.reset();
     }
     m_bClosing = false;

@@ -94,6 +94,10 @@ void WebLink::RenewPairIfDue() {
     }
 }
 
+void WebLink::NewPair() {
+    m_pairing.NewPair(Loop().NowMs());
+}
+
 WebConnection* WebLink::Client() const {
     return m_pAdmitted != nullptr && m_pAdmitted->IsOpen() ? m_pAdmitted : nullptr;
 }

@@ -52,6 +52,8 @@ public:
     Pairing& GetPairing() { return m_pairing; }
     // A new pair when the current one is used up or has expired.
     void RenewPairIfDue();
+    // A new pair now, whatever the current one is.
+    void NewPair();
 
     // For the connections.
     INetLinkOwner& Owner() const { return *m_pOwner; }

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace qt {
 
 void QtPictureWidget::SetPicture(const QPixmap& pixmap) {
@@ -14,11 +16,20 @@ void QtPictureWidget::paintEvent(QPaintEvent*) {
     if (shown.isNull() || width() <= 0 || height() <= 0) {
         return;
     }
-    const QSize size = shown.size().scaled(this->size(), Qt::KeepAspectRatio);
+    QSize size = shown.size().scaled(this->size(), Qt::KeepAspectRatio);
+    // A small picture (a QR code at one pixel a module) is drawn at a whole
+    // multiple of its pixels without smoothing, so every pixel stays a sharp
+    // square; a photograph is smoothed.
+    const bool small = shown.width() < kSmallPicture && shown.height() < kSmallPicture;
+    if (small) {
+        const int factor =
+            std::max(1, std::min(width() / shown.width(), height() / shown.height()));
+        size = shown.size() * factor;
+    }
     const QRect target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
                        size.height());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !small);
     painter.drawPixmap(target, shown);
 }
 

@@ -120,6 +120,20 @@ constexpr ControlTemplate kWait[] = {
     {IDC_WAITTEXT, K::Static, "", 40, 7, 140, 8},
 };
 
+// Pairing window: the QR code of the pairing address at one pixel a module,
+// shown scaled; below it the same address and the code, for typing.
+constexpr ControlTemplate kPairPhone[] = {
+    {IDC_PAIRQR, K::Picture, "", 75, 7, 110, 110},
+    {kStaticId, K::Static, "Scan it with the phone, or open this address in its browser:", 7, 122,
+     246, 8},
+    {IDC_PAIRADDRESS, K::Static, "", 7, 133, 246, 8},
+    {kStaticId, K::Static, "Code:", 7, 147, 24, 8},
+    {IDC_PAIRCODE, K::Static, "", 33, 147, 60, 8},
+    {IDC_NEWPAIR, K::PushButton, "New Pair", 7, 162, 50, 14, TS},
+    {IDC_FORGETPHONES, K::PushButton, "Forget Paired Phones", 60, 162, 80, 14, TS},
+    {IDCANCEL, K::DefPushButton, "Close", 203, 162, 50, 14, TS},
+};
+
 constexpr std::uint32_t kPageStyle = ds::Child;
 
 constexpr DialogTemplate kTemplates[] = {
@@ -136,6 +150,8 @@ constexpr DialogTemplate kTemplates[] = {
      ds::Popup | ds::Caption | ds::SysMenu | ds::ModalFrame, kKeyMap},
     {IDD_WAIT, "", kFont, 8, 0, 0, 187, 34,
      ds::Popup | ds::Visible | ds::SizingBorder | ds::CenterScreen, kWait},
+    {IDD_PAIRPHONE, "Pair Phone", kFont, 8, 0, 0, 260, 183,
+     ds::Popup | ds::Caption | ds::SysMenu | ds::Visible | ds::CenterScreen, kPairPhone},
 };
 
 constexpr std::array<int, std::size(kTemplates)> kIds = [] {

@@ -12,6 +12,7 @@ constexpr int IDD_MEDIAPLAYER = 131;
 constexpr int IDD_ITUNES = 132;
 constexpr int IDD_KEYMAP = 140;
 constexpr int IDD_WAIT = 141;
+constexpr int IDD_PAIRPHONE = 142;
 
 // Controls
 constexpr int IDC_PREVIOUS = 1000;  // "<<"
@@ -41,6 +42,11 @@ constexpr int IDC_WAITTEXT = 1100;
 constexpr int IDC_IGNOREDISCONNECT = 1101;
 constexpr int IDC_WEBPORT = 1102;    // on the main window
 constexpr int IDC_PAIRPHONE = 1103;  // on the main window
+constexpr int IDC_PAIRQR = 1104;     // on the pairing window
+constexpr int IDC_PAIRADDRESS = 1105;
+constexpr int IDC_PAIRCODE = 1106;
+constexpr int IDC_NEWPAIR = 1107;
+constexpr int IDC_FORGETPHONES = 1108;
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
@@ -71,6 +77,7 @@ constexpr int IDS_ACTION_NONE = 2033;
 constexpr int IDS_WAIT_STARTING = 3000;
 constexpr int IDS_WAIT_CLOSING = 3001;
 constexpr int IDS_WAIT_CONNECTING = 3002;
+constexpr int IDS_FORGETPHONES = 3100;
 constexpr int IDS_ERR_OLE = 9000;
 constexpr int IDS_ERR_SOCKETS = 9001;
 constexpr int IDS_ERR_POWERPOINT = 9002;

@@ -38,6 +38,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_WAIT_STARTING, "Wait... Starting %s."},
     {IDS_WAIT_CLOSING, "Wait... Cleaning up and closing."},
     {IDS_WAIT_CONNECTING, "Wait... Connecting."},
+    {IDS_FORGETPHONES, "Forget every paired phone?\nEach must pair again with a new code."},
     {IDS_ERR_OLE, "Initialization error (OLE)"},
     {IDS_ERR_SOCKETS, "Initialization error (sockets)"},
     {IDS_ERR_POWERPOINT, "Cannot open PowerPoint"},

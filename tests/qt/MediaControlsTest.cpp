@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "qt/QtFixture.h"
@@ -157,3 +158,44 @@ TEST_F(MediaControlsTest, AnIconButtonKeepsItsTextAsItsName) {
 }
 
 }  // namespace
+
+// A QR code at one pixel a module, as the pairing window hands it over: each
+// module must come out a sharp square of one colour, a whole number of
+// pixels wide, so that a phone's camera reads it off the screen.
+TEST_F(MediaControlsTest, ASmallPictureIsScaledByWholePixelsWithoutSmoothing) {
+    auto* shown = dynamic_cast<qt::QtPictureWidget*>(host.WidgetOf(picture));
+    ASSERT_NE(shown, nullptr);
+    constexpr int kSide = 29;  // 21 modules and the quiet zone
+    auto image = std::make_shared<ui::Image>();
+    image->width = image->height = kSide;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            image->argb.push_back((x + y) % 2 == 0 ? 0xFF000000u : 0xFFFFFFFFu);
+        }
+    }
+    picture.SetImage(image);
+    const std::string address = "http://192.0.2.7:6364/#pair=AAAAAAAAAAAAAAAAAAAAAA";
+    picture.SetWindowText(address);
+    EXPECT_EQ(shown->accessibleName().toStdString(), address);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(shown);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), address);
+
+    const QImage shot = shown->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int factor = std::min(shot.width(), shot.height()) / kSide;
+    ASSERT_GE(factor, 2) << "the widget is " << shot.width() << "x" << shot.height();
+    const int left = (shot.width() - kSide * factor) / 2;
+    const int top = (shot.height() - kSide * factor) / 2;
+    int wrong = 0;
+    for (int y = top; y < top + kSide * factor; ++y) {
+        for (int x = left; x < left + kSide * factor; ++x) {
+            const QRgb expected = image->argb[static_cast<std::size_t>((y - top) / factor) * kSide +
+                                              static_cast<std::size_t>((x - left) / factor)];
+            wrong += shot.pixel(x, y) != expected ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels not the pure colour of their module";
+    // The two pixels either side of the first module boundary.
+    EXPECT_EQ(shot.pixel(left + factor - 1, top), 0xFF000000u);
+    EXPECT_EQ(shot.pixel(left + factor, top), 0xFFFFFFFFu);
+}
