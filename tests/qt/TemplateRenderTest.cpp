@@ -80,6 +80,8 @@ std::string KindProblem(const resources::ControlTemplate& c, QWidget& widget) {
             return group->title() == text ? "" : "title " + group->title().toStdString();
         }
         case ControlKind::Picture:
+            // Its pixels come from the program; empty until then.
+            return qobject_cast<QLabel*>(&widget) != nullptr ? "" : "not a picture";
         case ControlKind::Progress:
         case ControlKind::ListView:
             return "a kind no template holds";
