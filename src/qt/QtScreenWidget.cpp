@@ -48,15 +48,14 @@ QtScreenWidget::QtScreenWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWi
 }
 
 void QtScreenWidget::SetContent(const QString& title, const QString& body, ui::Screen::Shade shade,
-                                std::shared_ptr<const ui::ScreenPicture> picture,
-                                const QString& note) {
+                                std::shared_ptr<const ui::Image> picture, const QString& note) {
     m_title = title;
     m_body = body;
     m_shade = shade;
     m_note = note;
     if (picture != m_picture) {
         m_picture = std::move(picture);
-        m_image = m_picture ? QImage(reinterpret_cast<const uchar*>(m_picture->pixels.data()),
+        m_image = m_picture ? QImage(reinterpret_cast<const uchar*>(m_picture->argb.data()),
                                      m_picture->width, m_picture->height, m_picture->width * 4,
                                      QImage::Format_RGB32)
                             : QImage();

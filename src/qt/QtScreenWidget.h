@@ -20,8 +20,7 @@ public:
     QtScreenWidget();
 
     void SetContent(const QString& title, const QString& body, ui::Screen::Shade shade,
-                    std::shared_ptr<const ui::ScreenPicture> picture = nullptr,
-                    const QString& note = {});
+                    std::shared_ptr<const ui::Image> picture = nullptr, const QString& note = {});
     void ShowOnPrimaryScreen();
 
     // The window layer's key code for a Qt key, or 0 for a key the screen
@@ -45,7 +44,7 @@ private:
     ui::Screen::Shade m_shade = ui::Screen::Shade::Content;
     QString m_note;
     // The image shares the picture's pixels, which it keeps alive.
-    std::shared_ptr<const ui::ScreenPicture> m_picture;
+    std::shared_ptr<const ui::Image> m_picture;
     QImage m_image;
 };
 

@@ -13,7 +13,7 @@ void Screen::Create(Desktop& desktop) {
 }
 
 void Screen::SetContent(const std::string& title, const std::string& body, Shade shade,
-                        std::shared_ptr<const ScreenPicture> picture, const std::string& note) {
+                        std::shared_ptr<const Image> picture, const std::string& note) {
     if (title == m_title && body == m_body && shade == m_shade && picture == m_picture &&
         note == m_note) {
         return;

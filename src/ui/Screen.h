@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/ScreenPicture.h"
+#include "ui/Image.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -26,12 +26,11 @@ public:
     // With a picture, the content shade shows the picture; the texts are
     // still the window's name and description for assistive tools.
     void SetContent(const std::string& title, const std::string& body, Shade shade,
-                    std::shared_ptr<const ScreenPicture> picture = nullptr,
-                    const std::string& note = {});
+                    std::shared_ptr<const Image> picture = nullptr, const std::string& note = {});
     const std::string& Title() const { return m_title; }
     const std::string& Body() const { return m_body; }
     Shade GetShade() const { return m_shade; }
-    const std::shared_ptr<const ScreenPicture>& Picture() const { return m_picture; }
+    const std::shared_ptr<const Image>& Picture() const { return m_picture; }
     // Why the slide is drawn as text, shown small beneath it.
     const std::string& Note() const { return m_note; }
 
@@ -53,7 +52,7 @@ private:
     std::string m_title;
     std::string m_body;
     Shade m_shade = Shade::Content;
-    std::shared_ptr<const ScreenPicture> m_picture;
+    std::shared_ptr<const Image> m_picture;
     std::string m_note;
     PixelSize m_pixelSize;
 };

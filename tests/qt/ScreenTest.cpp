@@ -86,11 +86,11 @@ TEST_F(ScreenTest, APictureIsPaintedCentredOnBlackAtItsOwnPixels) {
     EXPECT_EQ(size.height, qRound(widget->height() * ratio));
 
     // Half the width, the full height: a slide narrower than the screen.
-    auto picture = std::make_shared<ui::ScreenPicture>();
+    auto picture = std::make_shared<ui::Image>();
     picture->width = size.width / 2;
     picture->height = size.height;
-    picture->pixels.assign(static_cast<std::size_t>(picture->width) * picture->height, 0xFFCC2020u);
-    picture->pixels[0] = 0xFF00FF00u;  // its top left corner
+    picture->argb.assign(static_cast<std::size_t>(picture->width) * picture->height, 0xFFCC2020u);
+    picture->argb[0] = 0xFF00FF00u;  // its top left corner
     screen.SetContent("Results", "", ui::Screen::Shade::Content, picture);
     const QImage shot = widget->grab().toImage();
     const int left = (shot.width() - picture->width) / 2;

@@ -70,9 +70,9 @@ protected:
         return loop.RunUntil([this] { return Screen() && Screen()->Picture(); }, kWaitMs);
     }
 
-    static std::uint32_t CentreOf(const ui::ScreenPicture& picture) {
-        return picture.pixels[static_cast<std::size_t>(picture.height / 2) * picture.width +
-                              picture.width / 2] &
+    static std::uint32_t CentreOf(const ui::Image& picture) {
+        return picture.argb[static_cast<std::size_t>(picture.height / 2) * picture.width +
+                            picture.width / 2] &
                0xFFFFFF;
     }
 };
@@ -144,12 +144,12 @@ TEST_F(PdfDeckTest, TheSlideIsDrawnToFitWithItsAspectAndItsNeighboursAhead) {
     slideshow::SlideShowScreen* screen = Screen();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(WaitForPicture()) << "waited for the first slide's picture";
-    const ui::ScreenPicture& first = *screen->Picture();
+    const ui::Image& first = *screen->Picture();
     // 4:3 on 1920 by 1080: the full height, black beside it.
     EXPECT_EQ(first.width, 1440);
     EXPECT_EQ(first.height, 1080);
     EXPECT_EQ(CentreOf(first), kRed);
-    EXPECT_EQ(first.pixels[0] & 0xFFFFFF, 0xFFFFFFu) << "the page's white paper";
+    EXPECT_EQ(first.argb[0] & 0xFFFFFF, 0xFFFFFFu) << "the page's white paper";
     EXPECT_TRUE(screen->Note().empty());
 
     const slideshow::SlideShow& show = *program.Shows()[0];

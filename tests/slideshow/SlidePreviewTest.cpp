@@ -11,7 +11,7 @@
 #include "support/PdfFixture.h"
 #include "support/TempFolder.h"
 #include "targets/slideshow/PageDrawer.h"
-#include "ui/ScreenPicture.h"
+#include "ui/Image.h"
 
 namespace {
 
@@ -36,13 +36,13 @@ Decoded Decode(const std::vector<std::uint8_t>& jpeg) {
     return decoded;
 }
 
-ui::ScreenPicture Picture(int width, int height, bool noise) {
-    ui::ScreenPicture picture{width, height, {}};
-    picture.pixels.resize(static_cast<std::size_t>(width) * height);
+ui::Image Picture(int width, int height, bool noise) {
+    ui::Image picture{width, height, {}};
+    picture.argb.resize(static_cast<std::size_t>(width) * height);
     std::mt19937 random(7);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            picture.pixels[static_cast<std::size_t>(y) * width + x] =
+            picture.argb[static_cast<std::size_t>(y) * width + x] =
                 0xFF000000u |
                 (noise ? random() & 0xFFFFFFu
                        : (static_cast<std::uint32_t>(x * 255 / width) << 16) | 0x4080u);
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SlidePreviewEncodeTest, testing::ValuesIn(kEn
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SlidePreviewTest, AnEmptyOrInconsistentPictureGivesNoJpeg) {
-    EXPECT_TRUE(SlidePreview::Encode(ui::ScreenPicture{}).empty());
-    EXPECT_TRUE(SlidePreview::Encode(ui::ScreenPicture{10, 10, {0xFF000000u}}).empty());
+    EXPECT_TRUE(SlidePreview::Encode(ui::Image{}).empty());
+    EXPECT_TRUE(SlidePreview::Encode(ui::Image{10, 10, {0xFF000000u}}).empty());
 }
 
 TEST(SlidePreviewTest, ASlideIsDrawnAtThePhonesWidthWithItsAspect) {

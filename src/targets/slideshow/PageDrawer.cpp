@@ -40,8 +40,7 @@ int PageDrawer::PageCount() const {
     return m_document->pages();
 }
 
-std::shared_ptr<const ui::ScreenPicture> PageDrawer::Render(int index,
-                                                            ui::Screen::PixelSize size) const {
+std::shared_ptr<const ui::Image> PageDrawer::Render(int index, ui::Screen::PixelSize size) const {
     const std::unique_ptr<poppler::page> page(m_document->create_page(index));
     if (!page || size.width <= 0 || size.height <= 0) {
         return nullptr;
@@ -67,15 +66,15 @@ std::shared_ptr<const ui::ScreenPicture> PageDrawer::Render(int index,
     if (!image.is_valid() || image.width() <= 0 || image.height() <= 0) {
         return nullptr;
     }
-    auto picture = std::make_shared<ui::ScreenPicture>();
+    auto picture = std::make_shared<ui::Image>();
     picture->width = std::min(image.width(), size.width);
     picture->height = std::min(image.height(), size.height);
-    picture->pixels.resize(static_cast<std::size_t>(picture->width) *
-                           static_cast<std::size_t>(picture->height));
+    picture->argb.resize(static_cast<std::size_t>(picture->width) *
+                         static_cast<std::size_t>(picture->height));
     const char* data = image.const_data();
     for (int y = 0; y < picture->height; ++y) {
         const auto* row = data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row();
-        std::uint32_t* out = picture->pixels.data() + static_cast<std::size_t>(y) * picture->width;
+        std::uint32_t* out = picture->argb.data() + static_cast<std::size_t>(y) * picture->width;
         std::memcpy(out, row, static_cast<std::size_t>(picture->width) * 4);
         for (int x = 0; x < picture->width; ++x) {
             out[x] |= 0xFF000000u;

@@ -27,7 +27,7 @@ public:
     int PageCount() const;
     // The page scaled to fit the size with its aspect kept, on white paper;
     // the picture is at most the size. Null when the page cannot be drawn.
-    std::shared_ptr<const ui::ScreenPicture> Render(int index, ui::Screen::PixelSize size) const;
+    std::shared_ptr<const ui::Image> Render(int index, ui::Screen::PixelSize size) const;
 
 private:
     targetfiles::FileDescriptor m_file;

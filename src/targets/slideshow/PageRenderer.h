@@ -24,7 +24,7 @@ public:
     struct Result {
         int page = 0;
         ui::Screen::PixelSize size;
-        std::shared_ptr<const ui::ScreenPicture> picture;
+        std::shared_ptr<const ui::Image> picture;
         std::string failure;
     };
     using Done = std::function<void(Result)>;

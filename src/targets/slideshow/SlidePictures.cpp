@@ -34,7 +34,7 @@ void SlidePictures::Want(int page, int pageCount, ui::Screen::PixelSize size) {
     m_renderer.Request(std::move(wanted), size);
 }
 
-std::shared_ptr<const ui::ScreenPicture> SlidePictures::Picture(int page) const {
+std::shared_ptr<const ui::Image> SlidePictures::Picture(int page) const {
     const auto it = m_kept.find(page);
     return it != m_kept.end() ? it->second : nullptr;
 }

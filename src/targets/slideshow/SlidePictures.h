@@ -22,7 +22,7 @@ public:
     // The page shown now, of how many, at the screen's size.
     void Want(int page, int pageCount, ui::Screen::PixelSize size);
     // Null while the page is being drawn or when it cannot be.
-    std::shared_ptr<const ui::ScreenPicture> Picture(int page) const;
+    std::shared_ptr<const ui::Image> Picture(int page) const;
     // Why the page has no picture, once that is known; empty otherwise.
     std::string Failure(int page) const;
     // The side door: the pages kept.
@@ -36,7 +36,7 @@ private:
     int m_page = -1;
     int m_pageCount = 0;
     ui::Screen::PixelSize m_size;
-    std::map<int, std::shared_ptr<const ui::ScreenPicture>> m_kept;
+    std::map<int, std::shared_ptr<const ui::Image>> m_kept;
     std::map<int, std::string> m_failed;
     PageRenderer m_renderer;  // last: it may deliver once built
 };

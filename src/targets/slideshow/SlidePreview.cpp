@@ -8,7 +8,7 @@
 #include <string>
 
 #include "targets/slideshow/PageDrawer.h"
-#include "ui/ScreenPicture.h"
+#include "ui/Image.h"
 
 namespace slideshow {
 
@@ -22,13 +22,13 @@ struct BufferDeleter {
     void operator()(unsigned char* buffer) const { tjFree(buffer); }
 };
 
-// One JPEG of the picture at the quality. ScreenPicture's 0xAARRGGBB words
+// One JPEG of the picture at the quality. The image's 0xAARRGGBB words
 // lie in memory as B, G, R, A on the little-endian machines this runs on.
-std::vector<std::uint8_t> Compress(tjhandle handle, const ui::ScreenPicture& picture, int quality) {
+std::vector<std::uint8_t> Compress(tjhandle handle, const ui::Image& picture, int quality) {
     unsigned char* raw = nullptr;
     unsigned long size = 0;
     const int failed =
-        tjCompress2(handle, reinterpret_cast<const unsigned char*>(picture.pixels.data()),
+        tjCompress2(handle, reinterpret_cast<const unsigned char*>(picture.argb.data()),
                     picture.width, picture.width * 4, picture.height, TJPF_BGRX, &raw, &size,
                     TJSAMP_420, quality, TJFLAG_FASTDCT);
     const std::unique_ptr<unsigned char, BufferDeleter> buffer(raw);
@@ -40,11 +40,11 @@ std::vector<std::uint8_t> Compress(tjhandle handle, const ui::ScreenPicture& pic
 }
 
 // Each pixel the mean of a two by two square.
-ui::ScreenPicture Halved(const ui::ScreenPicture& picture) {
-    ui::ScreenPicture half;
+ui::Image Halved(const ui::Image& picture) {
+    ui::Image half;
     half.width = std::max(1, picture.width / 2);
     half.height = std::max(1, picture.height / 2);
-    half.pixels.resize(static_cast<std::size_t>(half.width) * half.height);
+    half.argb.resize(static_cast<std::size_t>(half.width) * half.height);
     for (int y = 0; y < half.height; ++y) {
         for (int x = 0; x < half.width; ++x) {
             std::uint32_t sum[3] = {0, 0, 0};
@@ -53,13 +53,13 @@ ui::ScreenPicture Halved(const ui::ScreenPicture& picture) {
                     const int sx = std::min(picture.width - 1, 2 * x + dx);
                     const int sy = std::min(picture.height - 1, 2 * y + dy);
                     const std::uint32_t p =
-                        picture.pixels[static_cast<std::size_t>(sy) * picture.width + sx];
+                        picture.argb[static_cast<std::size_t>(sy) * picture.width + sx];
                     sum[0] += (p >> 16) & 0xFF;
                     sum[1] += (p >> 8) & 0xFF;
                     sum[2] += p & 0xFF;
                 }
             }
-            half.pixels[static_cast<std::size_t>(y) * half.width + x] =
+            half.argb[static_cast<std::size_t>(y) * half.width + x] =
                 0xFF000000u | ((sum[0] / 4) << 16) | ((sum[1] / 4) << 8) | (sum[2] / 4);
         }
     }
@@ -71,7 +71,7 @@ ui::ScreenPicture Halved(const ui::ScreenPicture& picture) {
 std::vector<std::uint8_t> SlidePreview::Draw(const PageDrawer& drawer, int index, int width,
                                              std::size_t maxBytes) {
     width = std::clamp(width, 1, kMaxWidth);
-    const std::shared_ptr<const ui::ScreenPicture> picture =
+    const std::shared_ptr<const ui::Image> picture =
         drawer.Render(index, ui::Screen::PixelSize{width, 2 * width});
     if (!picture) {
         return {};
@@ -79,10 +79,9 @@ std::vector<std::uint8_t> SlidePreview::Draw(const PageDrawer& drawer, int index
     return Encode(*picture, maxBytes);
 }
 
-std::vector<std::uint8_t> SlidePreview::Encode(const ui::ScreenPicture& picture,
-                                               std::size_t maxBytes) {
+std::vector<std::uint8_t> SlidePreview::Encode(const ui::Image& picture, std::size_t maxBytes) {
     if (picture.width <= 0 || picture.height <= 0 ||
-        picture.pixels.size() !=
+        picture.argb.size() !=
             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
         return {};
     }
@@ -93,8 +92,8 @@ std::vector<std::uint8_t> SlidePreview::Encode(const ui::ScreenPicture& picture,
     // Good enough to read a slide's text on a phone, down to what still
     // shows its layout.
     static constexpr int kQualities[] = {80, 65, 50, 35, 20};
-    ui::ScreenPicture smaller;
-    const ui::ScreenPicture* current = &picture;
+    ui::Image smaller;
+    const ui::Image* current = &picture;
     for (;;) {
         std::vector<std::uint8_t> jpeg;
         for (const int quality : kQualities) {

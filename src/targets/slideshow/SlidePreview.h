@@ -27,7 +27,7 @@ public:
     // The picture as a JPEG of at most maxBytes: the quality is lowered
     // until it fits, and where even the lowest does not, the picture is
     // halved until it does. Empty for an empty picture.
-    static std::vector<std::uint8_t> Encode(const ui::ScreenPicture& picture,
+    static std::vector<std::uint8_t> Encode(const ui::Image& picture,
                                             std::size_t maxBytes = kMaxBytes);
 };
 

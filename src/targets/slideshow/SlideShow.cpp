@@ -217,14 +217,14 @@ void SlideShow::ShowCurrent() {
                               : m_state == WhiteScreen ? ui::Screen::Shade::White
                                                        : ui::Screen::Shade::Content;
     std::string note;
-    std::shared_ptr<const ui::ScreenPicture> picture = CurrentPicture(note);
+    std::shared_ptr<const ui::Image> picture = CurrentPicture(note);
     if (m_pictures && !picture && note.empty() && shade == ui::Screen::Shade::Content) {
         shade = ui::Screen::Shade::Black;  // for the moment the page takes to draw
     }
     m_screen->SetContent(title, body, shade, std::move(picture), note);
 }
 
-std::shared_ptr<const ui::ScreenPicture> SlideShow::CurrentPicture(std::string& note) {
+std::shared_ptr<const ui::Image> SlideShow::CurrentPicture(std::string& note) {
     if (!m_pdf) {
         return nullptr;
     }
@@ -238,7 +238,7 @@ std::shared_ptr<const ui::ScreenPicture> SlideShow::CurrentPicture(std::string& 
                                                      [this] { ShowCurrent(); });
     }
     m_pictures->Want(Page(), m_firstPages.back(), m_screen->GetPixelSize());
-    std::shared_ptr<const ui::ScreenPicture> picture = m_pictures->Picture(Page());
+    std::shared_ptr<const ui::Image> picture = m_pictures->Picture(Page());
     if (!picture && !m_pictures->Failure(Page()).empty()) {
         note = "Slides drawn as text: " + m_pictures->Failure(Page()) + ".";
     }

@@ -72,7 +72,7 @@ private:
     int Builds(int slideIndex) const;
     // The slide's picture, or why it is drawn as text (empty while it is
     // being drawn).
-    std::shared_ptr<const ui::ScreenPicture> CurrentPicture(std::string& note);
+    std::shared_ptr<const ui::Image> CurrentPicture(std::string& note);
 
     std::shared_ptr<const PresentationContent> m_presentation;
     std::shared_ptr<SlidePdf> m_pdf;
