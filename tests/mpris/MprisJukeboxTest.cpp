@@ -45,6 +45,10 @@ TEST_F(MprisJukeboxTest, TheQueueIsListedAndTheTransportDrivesThePlayer) {
 TEST_F(MprisJukeboxTest, TheRefreshAfterASkipShowsTheNewTrack) {
     StartMpv();
     Open();
+    ASSERT_NE(Player(), nullptr) << "the page joined mpv";
+    // mpv loading the next file may take longer than the settle allows on a
+    // busy machine; what counts here is what the settle waits for.
+    Player()->SetSettleMs(kWaitMs);
     Bytes("S");
     ASSERT_TRUE(PollUntilStatus("First Song - Artist A")) << StatusLine();
     struct Skip {

@@ -53,13 +53,13 @@ void MprisApplication::SettleStatus(const char* status, std::uint64_t signalsBef
         [&] {
             return player.StatusSignals() > signalsBefore && player.SignalledStatus() == status;
         },
-        kSettleMs);
+        player.SettleMs());
 }
 
 void MprisApplication::SettleTrack(std::uint64_t signalsBefore) {
     // No reading tells whether the track moved on yet: only the signal does.
     PlayerLink& player = Player();
-    player.Await([&] { return player.TrackSignals() > signalsBefore; }, kSettleMs);
+    player.Await([&] { return player.TrackSignals() > signalsBefore; }, player.SettleMs());
 }
 
 CallStatus MprisApplication::FastForward() {

@@ -15,8 +15,6 @@ class MprisApplication : public itunes::IiTunes,
 public:
     using MprisObject::MprisObject;
 
-    static constexpr int kSettleMs = 200;
-
     automation::CallStatus FastForward() override;
     automation::CallStatus NextTrack() override;
     automation::CallStatus Pause() override;
@@ -51,7 +49,7 @@ public:
 
 private:
     // Ends any winding, then calls the player method and lets the player
-    // settle: it waits in the event loop (at most kSettleMs) until the
+    // settle: it waits in the event loop (at most the player's settle bound) until the
     // player tells of the status to reach, or without one of a new track,
     // so that the page's poll right after the action sees the new state.
     automation::CallStatus Transport(const char* member, const char* settlesAt = nullptr);

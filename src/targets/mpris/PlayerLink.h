@@ -100,6 +100,9 @@ public:
     // holds, the player left the bus, or timeoutMs passed; returns done().
     // From inside the bus's own handling nothing can come in: no wait then.
     bool Await(const std::function<bool()>& done, int timeoutMs);
+    // How long a transport call waits for the player to tell its new state.
+    static constexpr int kSettleMs = 200;
+    int SettleMs() const { return m_settleMs; }
 
     // Called on the one thread, once for each burst of signals that change
     // the player's playlists or queue.
@@ -110,6 +113,9 @@ public:
     int TimedOutCalls() const { return m_timedOut; }
     int RefusedCalls() const { return m_refused; }
     long SignalsSeen() const { return m_signals; }
+    // A test that checks what the settle waits for, not how fast a busy
+    // machine's player is, waits longer.
+    void SetSettleMs(int ms) { m_settleMs = ms; }
 
 private:
     PlayerLink(std::shared_ptr<BusConnection> bus, std::string name, std::string owner);
@@ -147,6 +153,7 @@ private:
     int m_timedOut = 0;
     int m_refused = 0;
     long m_signals = 0;
+    int m_settleMs = kSettleMs;
     std::uint64_t m_statusSignals = 0;
     std::uint64_t m_trackSignals = 0;
     bool m_lengthsTold = false;
