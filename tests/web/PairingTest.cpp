@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::uint32_t kPhone = 0x0A000005;  // 10.0.0.5
-constexpr std::uint32_t kOther = 0x0A000006;
+constexpr std::uint32_t kPhone = 0xC0000205;  // 192.0.2.5
+constexpr std::uint32_t kOther = 0xC0000206;
 
 class PairingTest : public testing::Test {
 protected:

@@ -48,10 +48,10 @@ std::string Get(const std::string& path, const std::string& host) {
 }
 
 TEST(WebRequestPolicy, HostOriginMethodAndPathCases) {
-    // This machine is 192.168.1.20 (and loopback); the link is on port 6364.
-    const WebRequestPolicy policy(6364, {0xC0A80114});
+    // This machine is 192.0.2.20 (and loopback); the link is on port 6364.
+    const WebRequestPolicy policy(6364, {0xC0000214});
     const std::vector<PolicyCase> cases = {
-        {"page by own address", Get("/", "192.168.1.20:6364"), 200},
+        {"page by own address", Get("/", "192.0.2.20:6364"), 200},
         {"page by loopback", Get("/", "127.0.0.1:6364"), 200},
         {"page by localhost", Get("/", "localhost:6364"), 200},
         {"localhost in capitals", Get("/", "LocalHost:6364"), 200},
@@ -63,7 +63,7 @@ TEST(WebRequestPolicy, HostOriginMethodAndPathCases) {
         {"address with trailing dot", Get("/", "127.0.0.1.:6364"), 421},
         {"wrong port", Get("/", "127.0.0.1:6363"), 421},
         {"no port", Get("/", "127.0.0.1"), 421},
-        {"foreign address", Get("/", "192.168.1.21:6364"), 421},
+        {"foreign address", Get("/", "192.0.2.21:6364"), 421},
         {"IPv6 literal", Get("/", "[::1]:6364"), 421},
         {"no host", "GET / HTTP/1.1\r\n\r\n", 421},
         {"two hosts", "GET / HTTP/1.1\r\nHost: 127.0.0.1:6364\r\nHost: evil:6364\r\n\r\n", 421},
@@ -71,7 +71,7 @@ TEST(WebRequestPolicy, HostOriginMethodAndPathCases) {
         {"delete link", "DELETE /link HTTP/1.1\r\nHost: 127.0.0.1:6364\r\n\r\n", 405},
         {"unknown path", Get("/settings", "127.0.0.1:6364"), 404},
         {"path outside", Get("/../etc/passwd", "127.0.0.1:6364"), 404},
-        {"upgrade", Upgrade("192.168.1.20:6364", "http://192.168.1.20:6364"), 101},
+        {"upgrade", Upgrade("192.0.2.20:6364", "http://192.0.2.20:6364"), 101},
         {"upgrade by localhost", Upgrade("localhost:6364", "http://localhost:6364"), 101},
         {"upgrade without origin", Upgrade("127.0.0.1:6364", ""), 403},
         {"upgrade from another origin", Upgrade("127.0.0.1:6364", "http://evil.example"), 403},
@@ -229,14 +229,14 @@ TEST_F(SessionTest, FramesGoOutAsOneBinaryMessage) {
 TEST(LocalAddress, DefaultRouteElseFirstOtherElseLoopback) {
     const std::string table =
         "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
-        "wlan0\t0001A8C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\t0\t0\t0\n"
-        "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n";
+        "wlan0\t000200C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\t0\t0\t0\n"
+        "eth0\t00000000\t010200C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n";
     EXPECT_EQ(LocalAddress::DefaultRouteInterface(table), "eth0");
     EXPECT_EQ(LocalAddress::DefaultRouteInterface("Iface\tDestination\n"), std::nullopt);
     const LocalAddress::Interfaces interfaces = {
-        {"lo", 0x7F000001}, {"wlan0", 0xC0A80102}, {"eth0", 0xC0A80105}};
-    EXPECT_EQ(LocalAddress::ForPhones(interfaces, std::string("eth0")), 0xC0A80105u);
-    EXPECT_EQ(LocalAddress::ForPhones(interfaces, std::nullopt), 0xC0A80102u);
+        {"lo", 0x7F000001}, {"wlan0", 0xC0000202}, {"eth0", 0xC0000205}};
+    EXPECT_EQ(LocalAddress::ForPhones(interfaces, std::string("eth0")), 0xC0000205u);
+    EXPECT_EQ(LocalAddress::ForPhones(interfaces, std::nullopt), 0xC0000202u);
     EXPECT_EQ(LocalAddress::ForPhones({{"lo", 0x7F000001}}, std::string("eth0")), 0x7F000001u);
 }
 
