@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "link/INetLinkOwner.h"
+#include "link/ListenPort.h"
 #include "link/SocketReaper.h"
 #include "ui/Desktop.h"
 #include "ui/Dialog.h"
@@ -26,26 +27,8 @@ CListenSocket::~CListenSocket() {
 }
 
 bool CListenSocket::Create(std::uint16_t port) {
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (m_fd < 0) {
-        m_lastError = errno;
-        return false;
-    }
-    // Lets a restarted program listen again at once; a port that another
-    // socket is listening on still refuses the bind.
-    const int on = 1;
-    ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    address.sin_port = htons(port);
-    if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        m_lastError = errno;
-        ::close(m_fd);
-        m_fd = -1;
-        return false;
-    }
-    return true;
+    m_fd = ListenPort::Bind(port, m_lastError);
+    return m_fd >= 0;
 }
 
 bool CListenSocket::Listen(int backlog) {

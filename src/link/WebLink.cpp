@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "link/INetLinkOwner.h"
+#include "link/ListenPort.h"
 #include "link/LocalAddress.h"
 #include "link/PeerPolicy.h"
 #include "link/WebConnection.h"
@@ -46,19 +47,11 @@ ui::EventLoop& WebLink::Loop() const {
 }
 
 bool WebLink::Open(std::uint16_t port) {
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    m_fd = ListenPort::Bind(port, m_lastError);
     if (m_fd < 0) {
-        m_lastError = errno;
         return false;
     }
-    const int on = 1;
-    ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    address.sin_port = htons(port);
-    if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_fd, 64) != 0) {
+    if (::listen(m_fd, 64) != 0) {
         m_lastError = errno;
         ::close(m_fd);
         m_fd = -1;
