@@ -39,9 +39,27 @@ std::vector<double> FakePlayer::Rates() const {
     return m_rates;
 }
 
-int FakePlayer::Method(sd_bus_message* m, void* self, sd_bus_error*) {
+int FakePlayer::Method(sd_bus_message* m, void* self, sd_bus_error* error) {
     auto* player = static_cast<FakePlayer*>(self);
     const char* member = sd_bus_message_get_member(m);
+    const Options& options = player->m_options;
+    if (options.replyDelayMs > 0) {
+        // Answered by the player's loop once the time has come.
+        player->m_late.push_back(
+            {sd_bus_message_ref(m),
+             std::chrono::steady_clock::now() + std::chrono::milliseconds(options.replyDelayMs)});
+        return 1;
+    }
+    if (!options.refusal.empty()) {
+        return sd_bus_error_set(error, "org.mpris.MediaPlayer2.Fake.Refused",
+                                options.refusal.c_str());
+    }
+    for (int i = 0; i < options.signalsBeforeReply; ++i) {
+        if (sd_bus_emit_properties_changed(sd_bus_message_get_bus(m), kPath, kPlayer, "Metadata",
+                                           "Volume", nullptr) >= 0) {
+            ++player->m_sent;
+        }
+    }
     if (std::strcmp(member, "Next") == 0) {
         ++player->m_track;
     } else if (std::strcmp(member, "Previous") == 0) {
@@ -203,6 +221,11 @@ void FakePlayer::Run() {
     while (m_run) {
         while (sd_bus_process(bus, nullptr) > 0) {
         }
+        while (!m_late.empty() && m_late.front().due <= Clock::now()) {
+            sd_bus_reply_method_return(m_late.front().call, "");
+            sd_bus_message_unref(m_late.front().call);
+            m_late.pop_front();
+        }
         const int replace = m_replaceWith.exchange(-1);
         if (replace >= 0) {
             m_tracks = replace;
@@ -240,5 +263,9 @@ void FakePlayer::Run() {
         }
         sd_bus_wait(bus, 200);
     }
+    for (const Late& late : m_late) {
+        sd_bus_message_unref(late.call);
+    }
+    m_late.clear();
     sd_bus_flush_close_unref(bus);
 }

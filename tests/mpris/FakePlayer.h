@@ -3,7 +3,9 @@
 #include <systemd/sd-bus.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,8 +15,10 @@
 // own, for what no player at hand shows: a track list and its replacement,
 // the rates a player allows, playlists of any name, and a flood of
 // PropertiesChanged signals (a new Metadata and Volume each) at the rate
-// asked for. Next and Previous change
-// its track. Its side door tells the Seek offsets and Rate values it got.
+// asked for, or a burst of them ahead of each transport call's reply, as a
+// connection that fell behind a flood finds them); a player that refuses
+// or answers late. Next and Previous change its track. Its side door tells
+// the Seek offsets and Rate values it got.
 class FakePlayer {
 public:
     static constexpr const char* kName = "fake";
@@ -26,6 +30,13 @@ public:
         double minimumRate = 1.0;
         double maximumRate = 1.0;
         std::vector<std::string> playlists{};  // none: no Playlists interface
+        // Sent before each transport call is answered: the reply comes
+        // behind them.
+        int signalsBeforeReply = 0;
+        // Not empty: transport calls are answered with this error message.
+        std::string refusal{};
+        // Transport calls are answered this late.
+        int replyDelayMs = 0;
     };
 
     FakePlayer(std::string address, Options options)
@@ -70,6 +81,11 @@ private:
     int m_tracks;
     int m_track = 0;
     bool m_playing = false;
+    struct Late {
+        sd_bus_message* call;
+        std::chrono::steady_clock::time_point due;
+    };
+    std::deque<Late> m_late;  // the player's thread only
     mutable std::mutex m_mutex;
     std::vector<std::int64_t> m_seeks;
     std::vector<double> m_rates;

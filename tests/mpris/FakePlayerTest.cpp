@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -115,6 +116,72 @@ TEST_F(FakePlayerTest, WindingUsesTheRateWhereThePlayerAllowsItElseSeekSteps) {
         if (c.rate != 0) {
             EXPECT_EQ(fake->Rates().back(), 1.0);
         }
+        StopFake();
+    }
+}
+
+// Every reply comes behind a pile of signals, as when the connection fell
+// behind a flooding player, and the player floods on meanwhile: the
+// signals are read and handled as they come, never piled up in the
+// connection's queue, and every key is answered by its own frame.
+TEST_F(FakePlayerTest, AFloodIsHandledAsItComesAndEveryKeyIsStillAnswered) {
+    constexpr int kBurst = 5000;
+    StartFake({.hasTrackList = true, .signalsBeforeReply = kBurst});
+    Open();
+    Choose("Now Playing");
+    ASSERT_TRUE(PollUntilStatus("Track 0 - Faker")) << StatusLine();
+    fake->Flood(20000);
+    const long seenBefore = Player()->SignalsSeen();
+    constexpr int kKeys = 6;
+    for (int i = 1; i <= kKeys; ++i) {
+        // Next, then back.
+        Bytes(i % 2 == 1 ? "L" : "F");
+        EXPECT_EQ(StatusLine(), "Track " + std::to_string(i % 2) + " - Faker") << "key " << i;
+    }
+    fake->Flood(0);
+    EXPECT_GE(Player()->SignalsSeen() - seenBefore, kKeys * kBurst) << "the bursts were handled";
+    EXPECT_LE(Player()->Bus().MostQueued(),
+              static_cast<std::uint64_t>(mpris::BusConnection::kBatch))
+        << "signals piled up in the connection's read queue";
+}
+
+// A call's failure is told as before, while the loop goes on meanwhile.
+TEST_F(FakePlayerTest, ARefusalIsThePlayersMessageAndALateAnswerATimeout) {
+    struct Case {
+        const char* name;
+        FakePlayer::Options options;
+        const char* description;
+        int timedOut;
+    };
+    const Case cases[] = {
+        {"an error reply", {.refusal = "Not while loading"}, "Not while loading", 0},
+        {"an answer later than the bound",
+         {.replyDelayMs = 3 * static_cast<int>(mpris::BusConnection::kCallTimeoutUs / 1000)},
+         "The player does not answer.",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFake(c.options);
+        Open();
+        ASSERT_NE(Player(), nullptr);
+        // Other work for the loop, ready before the call is made.
+        int pipe[2] = {-1, -1};
+        ASSERT_EQ(::pipe(pipe), 0);
+        ASSERT_EQ(::write(pipe[1], "x", 1), 1);
+        bool otherWorkDone = false;
+        const auto watch = owner.loop.Watch(pipe[0], ui::EventLoop::Io::Read, [&] {
+            char byte = 0;
+            otherWorkDone = ::read(pipe[0], &byte, 1) == 1;
+        });
+        const automation::CallStatus status = Player()->Player("Next");
+        EXPECT_FALSE(status.Succeeded());
+        EXPECT_EQ(status.Description(), c.description);
+        EXPECT_EQ(Player()->TimedOutCalls(), c.timedOut);
+        EXPECT_TRUE(otherWorkDone) << "the loop stood still while the call waited";
+        owner.loop.Unwatch(watch);
+        ::close(pipe[0]);
+        ::close(pipe[1]);
         StopFake();
     }
 }

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <limits>
+
+#include "targets/mpris/MessageRef.h"
 
 namespace mpris {
 
@@ -119,13 +122,78 @@ void BusConnection::Rearm() {
     ::timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
 }
 
+namespace {
+
+struct PendingCall {
+    bool answered = false;
+    sd_bus_message* reply = nullptr;
+};
+
+int OnReply(sd_bus_message* reply, void* pending, sd_bus_error*) {
+    auto* call = static_cast<PendingCall*>(pending);
+    call->answered = true;
+    call->reply = sd_bus_message_ref(reply);
+    return 0;
+}
+
+}  // namespace
+
 int BusConnection::Call(sd_bus_message* call, sd_bus_message** reply, sd_bus_error* error) {
     if (!IsOpen()) {
         return -ENOTCONN;
     }
+    if (m_inProcess) {
+        return CallNow(call, reply, error);
+    }
+    PendingCall pending;
+    sd_bus_slot* slot = nullptr;
+    const int sent = sd_bus_call_async(m_bus, &slot, call, &OnReply, &pending, kCallTimeoutUs);
+    if (sent < 0) {
+        return sent;
+    }
+    Rearm();
+    // sd-bus ends the wait with its own timeout error; the loop's bound is
+    // only the backstop should the loop not hand the bus its turn.
+    const auto backstop = std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(kCallTimeoutUs) + std::chrono::seconds(1);
+    m_loop.RunUntil(
+        [&] {
+            return pending.answered || !IsOpen() || std::chrono::steady_clock::now() >= backstop;
+        },
+        static_cast<int>(10 * kCallTimeoutUs / 1000));
+    // Unanswered, the call is given up: its reply, should it come, is dropped.
+    sd_bus_slot_unref(slot);
+    MessageRef answer;
+    answer.m = pending.reply;
+    NoteQueue();
+    Rearm();
+    if (!IsOpen() || sd_bus_is_open(m_bus) <= 0) {
+        return -ECONNRESET;
+    }
+    if (!pending.answered) {
+        return -ETIMEDOUT;
+    }
+    if (const sd_bus_error* failed = sd_bus_message_get_error(answer.m); failed != nullptr) {
+        const int result = sd_bus_error_copy(error, failed);
+        return result < 0 ? result : -EIO;
+    }
+    *reply = sd_bus_message_ref(answer.m);
+    return 1;
+}
+
+int BusConnection::CallNow(sd_bus_message* call, sd_bus_message** reply, sd_bus_error* error) {
     const int result = sd_bus_call(m_bus, call, kCallTimeoutUs, error, reply);
+    NoteQueue();
     Rearm();
     return result;
+}
+
+void BusConnection::NoteQueue() {
+    std::uint64_t queued = 0;
+    if (m_bus != nullptr && sd_bus_get_n_queued_read(m_bus, &queued) >= 0 &&
+        queued > m_mostQueued) {
+        m_mostQueued = queued;
+    }
 }
 
 void BusConnection::Defer(std::function<void()> task) {
@@ -152,6 +220,7 @@ void BusConnection::Process() {
             break;
         }
     }
+    NoteQueue();
     m_inProcess = false;
     // The tasks may call out again, so they run outside the batch.
     std::deque<std::function<void()>> tasks;

@@ -14,7 +14,7 @@ namespace mpris {
 
 // One connection to a D-Bus bus, driven by the event loop: its descriptor
 // and its timeout are watched there, so every reply and signal is handled
-// on the one thread. Calls wait at most kCallTimeoutUs.
+// on the one thread, a slice at a time. Calls wait at most kCallTimeoutUs.
 class BusConnection {
 public:
     static constexpr std::uint64_t kCallTimeoutUs = 500000;
@@ -35,7 +35,12 @@ public:
     ui::EventLoop& Loop() const { return m_loop; }
     bool IsOpen() const { return m_bus != nullptr && !m_closed; }
 
-    // A method call with the bounded wait; the result is sd_bus_call's.
+    // A method call whose reply is awaited in the event loop, so that what
+    // the bus sends meanwhile is handled as it comes, not piled up in
+    // sd-bus's read queue (a player flooding signals would fill it without
+    // bound); other handlers run meanwhile. The result is as sd_bus_call's:
+    // the reply, or the error with its errno (ETIMEDOUT once the bound is
+    // spent).
     int Call(sd_bus_message* call, sd_bus_message** reply, sd_bus_error* error);
     // Runs after the messages of the current wake are handled (once per
     // request), so that a burst of signals gives one reaction.
@@ -48,6 +53,8 @@ public:
     // True while Process hands messages over: a wait for a further message
     // cannot be done from there.
     bool IsProcessing() const { return m_inProcess; }
+    // The side door: the most messages seen waiting in sd-bus's read queue.
+    std::uint64_t MostQueued() const { return m_mostQueued; }
 
 private:
     BusConnection(ui::EventLoop& loop, sd_bus* bus);
@@ -55,6 +62,10 @@ private:
     static std::shared_ptr<BusConnection> Started(ui::EventLoop& loop, sd_bus* bus, int result);
     void Watch();
     void Close();
+    // A call made while a message is being handled, when no further one can
+    // be read in the loop: sd-bus's own wait.
+    int CallNow(sd_bus_message* call, sd_bus_message** reply, sd_bus_error* error);
+    void NoteQueue();
 
     ui::EventLoop& m_loop;
     sd_bus* m_bus;
@@ -66,6 +77,7 @@ private:
     ui::EventLoop::WatchId m_timerWatch = 0;
     bool m_writing = false;
     bool m_inProcess = false;
+    std::uint64_t m_mostQueued = 0;
     std::deque<std::function<void()>> m_deferred;
 };
 

@@ -158,34 +158,42 @@ std::shared_ptr<PlayerLink> PlayerLink::Join(std::shared_ptr<BusConnection> bus,
 
 void PlayerLink::Subscribe() {
     sd_bus* bus = m_bus->Bus();
-    // The slot by reference: read after the call has filled it, whatever
-    // order the arguments are evaluated in.
-    auto add = [this](int result, sd_bus_slot*& slot) {
-        // Without a match the adapter still works, only without that event.
-        if (result >= 0 && slot != nullptr) {
+    // Only this player's signals that the link reads: the bus drops the
+    // rest before they reach the connection. Installed without waiting for
+    // the bus's answer, so that nothing piles up meanwhile; without a match
+    // the adapter still works, only without that event.
+    auto add = [this, bus](const std::string& rule, sd_bus_message_handler_t handler) {
+        sd_bus_slot* slot = nullptr;
+        if (sd_bus_add_match_async(bus, &slot, rule.c_str(), handler, &PlayerLink::OnInstalled,
+                                   this) >= 0 &&
+            slot != nullptr) {
             m_slots.push_back(slot);
         }
-        slot = nullptr;
     };
-    sd_bus_slot* slot = nullptr;
-    add(sd_bus_match_signal(bus, &slot, m_owner.c_str(), kObjectPath, kPropertiesInterface,
-                            "PropertiesChanged", &PlayerLink::OnPropertiesChanged, this),
-        slot);
-    add(sd_bus_match_signal(bus, &slot, m_owner.c_str(), kObjectPath, kPlaylistsInterface,
-                            "PlaylistChanged", &PlayerLink::OnQueueSignal, this),
-        slot);
+    const std::string from = "type='signal',sender='" + m_owner + "',path='" + kObjectPath + "',";
+    // Of the property changes, those of the interfaces read.
+    for (const char* interface : {kPlayerInterface, kPlaylistsInterface}) {
+        add(from + "interface='" + kPropertiesInterface + "',member='PropertiesChanged',arg0='" +
+                interface + "'",
+            &PlayerLink::OnPropertiesChanged);
+    }
+    add(from + "interface='" + kPlaylistsInterface + "',member='PlaylistChanged'",
+        &PlayerLink::OnQueueSignal);
     // A player's queue changes whole or a track at a time.
     for (const char* member : {"TrackListReplaced", "TrackAdded", "TrackRemoved"}) {
-        add(sd_bus_match_signal(bus, &slot, m_owner.c_str(), kObjectPath, kTrackListInterface,
-                                member, &PlayerLink::OnQueueSignal, this),
-            slot);
+        add(from + "interface='" + kTrackListInterface + "',member='" + member + "'",
+            &PlayerLink::OnQueueSignal);
     }
-    const std::string rule =
-        "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+    add("type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
         "member='NameOwnerChanged',arg0='" +
-        m_owner + "'";
-    add(sd_bus_add_match(bus, &slot, rule.c_str(), &PlayerLink::OnOwnerChanged, this), slot);
+            m_owner + "'",
+        &PlayerLink::OnOwnerChanged);
     m_bus->Rearm();
+}
+
+int PlayerLink::OnInstalled(sd_bus_message*, void*, sd_bus_error*) {
+    // A refused match only costs its event; the connection stays.
+    return 0;
 }
 
 void PlayerLink::Introduce() {
@@ -209,6 +217,8 @@ void PlayerLink::Introduce() {
 
 CallStatus PlayerLink::Call(const char* interface, const char* member, const Append& append,
                             const Read& read) {
+    // The wait runs the loop, and a handler there may let go of this link.
+    const std::shared_ptr<PlayerLink> self = shared_from_this();
     if (m_gone || !m_bus->IsOpen()) {
         return CallStatus::Failed("The player has left the bus.");
     }

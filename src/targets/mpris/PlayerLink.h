@@ -139,6 +139,7 @@ private:
     static int OnQueueSignal(sd_bus_message* message, void* self, sd_bus_error*);
     static int OnOwnerChanged(sd_bus_message* message, void* self, sd_bus_error*);
     static int OnPong(sd_bus_message* message, void* self, sd_bus_error*);
+    static int OnInstalled(sd_bus_message* message, void* self, sd_bus_error*);
 
     std::shared_ptr<BusConnection> m_bus;
     std::string m_name;
