@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "link/INetLinkOwner.h"
-#include "link/SocketReaper.h"
+#include "link/Reaper.h"
 #include "ui/Desktop.h"
 
 namespace {
@@ -30,9 +30,9 @@ constexpr int kKeepProbes = 3;
 }  // namespace
 
 CLinkSocket::CLinkSocket(INetLinkOwner* pOwner)
-    : CLinkSocket(pOwner, std::make_shared<SocketReaper>()) {}
+    : CLinkSocket(pOwner, std::make_shared<Reaper<CLinkSocket>>(&CLinkSocket::Close)) {}
 
-CLinkSocket::CLinkSocket(INetLinkOwner* pOwner, std::shared_ptr<SocketReaper> reaper)
+CLinkSocket::CLinkSocket(INetLinkOwner* pOwner, std::shared_ptr<Reaper<CLinkSocket>> reaper)
     : m_pOwner(pOwner), m_reaper(std::move(reaper)) {}
 
 CLinkSocket::~CLinkSocket() {
@@ -106,7 +106,7 @@ void CLinkSocket::StopReading() {
 void CLinkSocket::OnReceive() {
     // Declared first so that it ends last: the connection may be destroyed
     // when it ends, and nothing of it is touched after that.
-    SocketReaper::Scope scope(m_reaper);
+    Reaper<CLinkSocket>::Scope scope(m_reaper);
     bool received = false;
     for (;;) {
         // A nested handler may have closed or replaced this connection.
@@ -188,7 +188,7 @@ bool CLinkSocket::EndOutput(int error) {
 }
 
 void CLinkSocket::OnOutputFailed(int error) {
-    SocketReaper::Scope scope(m_reaper);
+    Reaper<CLinkSocket>::Scope scope(m_reaper);
     if (!EndOutput(error)) {
         m_pOwner->ReportNetWriteError(m_lastError);
     }

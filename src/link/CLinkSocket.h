@@ -10,7 +10,8 @@
 #include "ui/EventLoop.h"
 
 class INetLinkOwner;
-class SocketReaper;
+template <class Connection>
+class Reaper;
 
 // One accepted data connection. The listening socket accepts into it and
 // owns it; its handlers run on the owner's event loop.
@@ -32,7 +33,7 @@ public:
 
     explicit CLinkSocket(INetLinkOwner* pOwner);
     // A connection of a listening socket, sharing its deferred deletion.
-    CLinkSocket(INetLinkOwner* pOwner, std::shared_ptr<SocketReaper> reaper);
+    CLinkSocket(INetLinkOwner* pOwner, std::shared_ptr<Reaper<CLinkSocket>> reaper);
     // Releases the output, then the input, then closes the socket.
     ~CLinkSocket();
     CLinkSocket(const CLinkSocket&) = delete;
@@ -87,7 +88,7 @@ private:
     ui::EventLoop& Loop() const;
 
     INetLinkOwner* m_pOwner;
-    std::shared_ptr<SocketReaper> m_reaper;
+    std::shared_ptr<Reaper<CLinkSocket>> m_reaper;
     int m_fd = -1;
     std::optional<std::uint32_t> m_peer;
     std::uint64_t m_number = 0;

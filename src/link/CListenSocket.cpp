@@ -8,16 +8,18 @@
 
 #include "link/INetLinkOwner.h"
 #include "link/ListenPort.h"
-#include "link/SocketReaper.h"
+#include "link/Reaper.h"
 #include "ui/Desktop.h"
 #include "ui/Dialog.h"
 
 CListenSocket::CListenSocket(INetLinkOwner* pOwner)
-    : m_pOwner(pOwner), m_reaper(std::make_shared<SocketReaper>()), m_peers(pOwner->Settings()) {}
+    : m_pOwner(pOwner),
+      m_reaper(std::make_shared<Reaper<CLinkSocket>>(&CLinkSocket::Close)),
+      m_peers(pOwner->Settings()) {}
 
 CListenSocket::~CListenSocket() {
     CloseClient();
-    m_reaper->ListenerGone();
+    m_reaper->OwnerGone();
     if (m_acceptWatch) {
         m_pOwner->LinkDesktop().Loop().Unwatch(*m_acceptWatch);
     }
@@ -62,8 +64,8 @@ bool CListenSocket::Accept(CLinkSocket& socket) {
 }
 
 void CListenSocket::OnAccept() {
-    const std::shared_ptr<SocketReaper> reaper = m_reaper;
-    SocketReaper::Scope scope(reaper);
+    const std::shared_ptr<Reaper<CLinkSocket>> reaper = m_reaper;
+    Reaper<CLinkSocket>::Scope scope(reaper);
     auto pSocket = std::make_unique<CLinkSocket>(m_pOwner, reaper);
     if (!Accept(*pSocket)) {
         return;  // the new object goes; the current connection stays
@@ -83,7 +85,7 @@ void CListenSocket::OnAccept() {
         m_bQuestionOpen = true;
         ui::Host& host = m_pOwner->LinkDesktop().GetHost();
         const bool allowed = host.AskYesNo(&m_pOwner->MainWindow(), PeerPolicy::QuestionText(peer));
-        if (!reaper->ListenerAlive()) {
+        if (!reaper->OwnerAlive()) {
             return;  // the link was closed while the question was up
         }
         m_bQuestionOpen = false;

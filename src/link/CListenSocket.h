@@ -9,7 +9,8 @@
 #include "ui/EventLoop.h"
 
 class INetLinkOwner;
-class SocketReaper;
+template <class Connection>
+class Reaper;
 
 // The listening socket of the network link; it owns the one data connection.
 // A connection from a peer that is not yet allowed is held, unread, until
@@ -48,7 +49,7 @@ private:
 
     std::unique_ptr<CLinkSocket> m_pClient;
     INetLinkOwner* m_pOwner;
-    std::shared_ptr<SocketReaper> m_reaper;
+    std::shared_ptr<Reaper<CLinkSocket>> m_reaper;
     PeerPolicy m_peers;
     int m_fd = -1;
     int m_lastError = 0;

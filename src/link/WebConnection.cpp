@@ -7,8 +7,8 @@
 #include <cerrno>
 
 #include "link/CLinkSocket.h"
+#include "link/Reaper.h"
 #include "link/WebLink.h"
-#include "link/WebReaper.h"
 #include "link/WebResponse.h"
 
 namespace {
@@ -25,7 +25,7 @@ std::string Json(const std::string& type, const std::string& key = {},
 
 }  // namespace
 
-WebConnection::WebConnection(WebLink& link, std::shared_ptr<WebReaper> reaper, int fd,
+WebConnection::WebConnection(WebLink& link, std::shared_ptr<Reaper<WebConnection>> reaper, int fd,
                              std::uint32_t peer)
     : m_link(link),
       m_reaper(std::move(reaper)),
@@ -75,7 +75,7 @@ void WebConnection::Shut() {
 }
 
 void WebConnection::Close(std::uint16_t code) {
-    WebReaper::Scope scope(m_reaper);
+    Reaper<WebConnection>::Scope scope(m_reaper);
     if (!IsOpen()) {
         return;
     }
@@ -85,7 +85,7 @@ void WebConnection::Close(std::uint16_t code) {
         EndWrite();
     }
     Shut();
-    if (m_reaper->LinkAlive()) {
+    if (m_reaper->OwnerAlive()) {
         m_link.Closed(*this);
     }
 }
@@ -93,13 +93,13 @@ void WebConnection::Close(std::uint16_t code) {
 void WebConnection::Gone() {
     const bool admitted = m_state == State::Admitted;
     Close(1000);
-    if (admitted && m_reaper->LinkAlive()) {
+    if (admitted && m_reaper->OwnerAlive()) {
         m_link.OnPhoneLeft(*this);
     }
 }
 
 void WebConnection::OnReadable() {
-    WebReaper::Scope scope(m_reaper);
+    Reaper<WebConnection>::Scope scope(m_reaper);
     if (!IsOpen()) {
         return;
     }
@@ -195,7 +195,7 @@ void WebConnection::Respond(const std::string& response) {
 
 void WebConnection::OnMessages() {
     auto& messages = m_pSession->Messages();
-    while (!messages.empty() && IsOpen() && m_reaper->LinkAlive()) {
+    while (!messages.empty() && IsOpen() && m_reaper->OwnerAlive()) {
         WebSocketSession::Message message = std::move(messages.front());
         messages.pop_front();
         if (m_state == State::Authenticating) {
@@ -211,13 +211,13 @@ void WebConnection::OnMessages() {
             continue;  // while the user is asked, and text after admission: ignored
         }
         for (const std::uint8_t byte : message.bytes) {
-            if (!IsOpen() || m_state != State::Admitted || !m_reaper->LinkAlive()) {
+            if (!IsOpen() || m_state != State::Admitted || !m_reaper->OwnerAlive()) {
                 return;
             }
             if (byte == 'X') {
                 // The rest of the message goes with the connection.
                 Close(1000);
-                if (m_reaper->LinkAlive()) {
+                if (m_reaper->OwnerAlive()) {
                     m_link.OnPhoneByte(*this, byte);
                 }
                 return;
@@ -228,7 +228,7 @@ void WebConnection::OnMessages() {
 }
 
 void WebConnection::OnDeadline() {
-    WebReaper::Scope scope(m_reaper);
+    Reaper<WebConnection>::Scope scope(m_reaper);
     // A request not complete in time, a first message that did not come, or
     // an answer the peer did not take.
     if (m_state == State::Request) {
@@ -239,7 +239,7 @@ void WebConnection::OnDeadline() {
 }
 
 void WebConnection::OnPing() {
-    WebReaper::Scope scope(m_reaper);
+    Reaper<WebConnection>::Scope scope(m_reaper);
     if (m_state != State::Admitted) {
         return;
     }
@@ -277,7 +277,7 @@ bool WebConnection::EndOutput(int error) {
     m_lastError = error;
     const bool admitted = m_state == State::Admitted;
     Shut();
-    if (m_reaper->LinkAlive()) {
+    if (m_reaper->OwnerAlive()) {
         m_link.Closed(*this);
         if (admitted) {
             m_link.OnPhoneLeft(*this);
@@ -287,16 +287,16 @@ bool WebConnection::EndOutput(int error) {
 }
 
 void WebConnection::OnOutputFailed(int error) {
-    WebReaper::Scope scope(m_reaper);
+    Reaper<WebConnection>::Scope scope(m_reaper);
     const bool admitted = m_state == State::Admitted;
     EndOutput(error);
-    if (admitted && m_reaper->LinkAlive()) {
+    if (admitted && m_reaper->OwnerAlive()) {
         m_link.OnPhoneWriteError(error);
     }
 }
 
 bool WebConnection::Write(const std::uint8_t* bytes, std::size_t count, bool more) {
-    WebReaper::Scope scope(m_reaper);
+    Reaper<WebConnection>::Scope scope(m_reaper);
     if (!m_pOut || !IsOpen() || m_state != State::Admitted) {
         return true;
     }
@@ -326,7 +326,7 @@ bool WebConnection::Write(const std::uint8_t* bytes, std::size_t count, bool mor
 }
 
 bool WebConnection::SendControl(const std::string& json) {
-    WebReaper::Scope scope(m_reaper);
+    Reaper<WebConnection>::Scope scope(m_reaper);
     if (!m_pSession || !IsOpen()) {
         return false;
     }
@@ -351,7 +351,7 @@ void WebConnection::Admit(std::uint64_t number, const std::string& token) {
 }
 
 void WebConnection::Refuse(const std::string& reason) {
-    WebReaper::Scope scope(m_reaper);
+    Reaper<WebConnection>::Scope scope(m_reaper);
     m_state = State::Draining;
     SendControl(Json("refused", "reason", reason));
     Close(4001);

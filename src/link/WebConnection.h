@@ -14,7 +14,8 @@
 #include "ui/EventLoop.h"
 
 class WebLink;
-class WebReaper;
+template <class Connection>
+class Reaper;
 
 // One connection of the web link: an HTTP request, answered and closed, or
 // a WebSocket that must authenticate with its first message and, once
@@ -31,7 +32,8 @@ public:
     static constexpr int kPongMs = 30000;
     static constexpr std::size_t kReceiveSlice = 4096;
 
-    WebConnection(WebLink& link, std::shared_ptr<WebReaper> reaper, int fd, std::uint32_t peer);
+    WebConnection(WebLink& link, std::shared_ptr<Reaper<WebConnection>> reaper, int fd,
+                  std::uint32_t peer);
     ~WebConnection();
     WebConnection(const WebConnection&) = delete;
     WebConnection& operator=(const WebConnection&) = delete;
@@ -81,7 +83,7 @@ private:
     ui::EventLoop& Loop() const;
 
     WebLink& m_link;
-    std::shared_ptr<WebReaper> m_reaper;
+    std::shared_ptr<Reaper<WebConnection>> m_reaper;
     int m_fd;
     std::uint32_t m_peer;
     State m_state = State::Request;

@@ -14,22 +14,24 @@
 #include "link/ListenPort.h"
 #include "link/LocalAddress.h"
 #include "link/PeerPolicy.h"
+#include "link/Reaper.h"
 #include "link/WebConnection.h"
-#include "link/WebReaper.h"
 #include "link/WebResponse.h"
 #include "resources/WebFiles.h"
 #include "ui/Desktop.h"
 #include "ui/Dialog.h"
 
 WebLink::WebLink(INetLinkOwner* pOwner)
-    : m_pOwner(pOwner), m_reaper(std::make_shared<WebReaper>()), m_pairing(pOwner->Settings()) {}
+    : m_pOwner(pOwner),
+      m_reaper(std::make_shared<Reaper<WebConnection>>(&WebConnection::Shut)),
+      m_pairing(pOwner->Settings()) {}
 
 WebLink::~WebLink() {
-    WebReaper::Scope scope(m_reaper);
+    Reaper<WebConnection>::Scope scope(m_reaper);
     if (m_pAdmitted != nullptr && m_pAdmitted->IsOpen()) {
         m_pAdmitted->Close(1001);
     }
-    m_reaper->LinkGone();
+    m_reaper->OwnerGone();
     for (auto& connection : m_connections) {
         m_reaper->Release(std::move(connection));
     }
@@ -109,7 +111,7 @@ std::size_t WebLink::WaitingConnections() const {
 }
 
 void WebLink::OnAccept() {
-    WebReaper::Scope scope(m_reaper);
+    Reaper<WebConnection>::Scope scope(m_reaper);
     for (int i = 0; i < kAcceptBurst; ++i) {
         sockaddr_in peer{};
         socklen_t length = sizeof peer;
@@ -206,8 +208,8 @@ void WebLink::OnFirstMessage(WebConnection& connection, const std::string& text)
 }
 
 void WebLink::Ask(WebConnection& connection) {
-    const std::shared_ptr<WebReaper> reaper = m_reaper;
-    WebReaper::Scope scope(reaper);
+    const std::shared_ptr<Reaper<WebConnection>> reaper = m_reaper;
+    Reaper<WebConnection>::Scope scope(reaper);
     connection.Ask();
     if (!connection.IsOpen()) {
         return;
@@ -216,7 +218,7 @@ void WebLink::Ask(WebConnection& connection) {
     ui::Host& host = m_pOwner->LinkDesktop().GetHost();
     const bool allowed =
         host.AskYesNo(&m_pOwner->MainWindow(), QuestionText(connection.PeerAddress()));
-    if (!reaper->LinkAlive()) {
+    if (!reaper->OwnerAlive()) {
         return;  // the link was closed while the question was up
     }
     m_bQuestionOpen = false;
@@ -231,8 +233,8 @@ void WebLink::Ask(WebConnection& connection) {
 }
 
 void WebLink::Admit(WebConnection& connection, const std::string& token) {
-    const std::shared_ptr<WebReaper> reaper = m_reaper;
-    WebReaper::Scope scope(reaper);
+    const std::shared_ptr<Reaper<WebConnection>> reaper = m_reaper;
+    Reaper<WebConnection>::Scope scope(reaper);
     if (m_pAdmitted != nullptr && m_pAdmitted != &connection) {
         std::exchange(m_pAdmitted, nullptr)->Close(4002);
     }
@@ -259,9 +261,9 @@ void WebLink::OnPhoneReadError(WebConnection& connection, int error) {
     if (m_pAdmitted == &connection) {
         m_pAdmitted = nullptr;
     }
-    const std::shared_ptr<WebReaper> reaper = m_reaper;
+    const std::shared_ptr<Reaper<WebConnection>> reaper = m_reaper;
     m_pOwner->ReportNetReadError(error);
-    if (reaper->LinkAlive()) {
+    if (reaper->OwnerAlive()) {
         // As on the net port: a read error is handled as if 'X' had come.
         m_pOwner->OnNetByte('X');
     }

@@ -13,7 +13,8 @@
 
 class INetLinkOwner;
 class WebConnection;
-class WebReaper;
+template <class Connection>
+class Reaper;
 
 // The web link: an HTTP server on every IPv4 interface that serves the
 // phone page and takes one admitted phone as the handheld. A phone is
@@ -75,7 +76,7 @@ private:
     void Admit(WebConnection& connection, const std::string& token);
 
     INetLinkOwner* m_pOwner;
-    std::shared_ptr<WebReaper> m_reaper;
+    std::shared_ptr<Reaper<WebConnection>> m_reaper;
     Pairing m_pairing;
     std::optional<WebRequestPolicy> m_policy;
     std::uint32_t m_phoneAddress = 0x7F000001;
