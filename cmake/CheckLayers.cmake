@@ -10,7 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 
 # The floors, from the bottom up: ui/ and resources/; automation/; the
 # link, the pages and the three application pages; targets/ (what answers
-# the pages' calls here); app/; the Qt host.
+# the pages' calls here); app/; the Qt host; the program's start.
 set(base ui resources automation)
 set(pages_floor ${base} link pages powerpoint mediaplayer itunes)
 set(targets
@@ -39,7 +39,9 @@ set(allowed_targets/mpris
 set(allowed_app ${pages_floor} ${targets})
 set(allowed_qt/settings ${pages_floor} ${targets} app)
 set(allowed_qt ${pages_floor} ${targets} app qt/settings)
-set(qt_folders qt qt/settings)
+# The program's start, on the host and everything under it.
+set(allowed_qt/program ${pages_floor} ${targets} app qt qt/settings)
+set(qt_folders qt qt/settings qt/program)
 
 if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
     message(FATAL_ERROR "CheckLayers: ROOT must name the source tree (got \"${ROOT}\")")

@@ -1,4 +1,4 @@
-// The program as main.cpp runs it, for tests in another process: the Qt host
+// The program as main() runs it, for tests in another process: the Qt host
 // on whatever platform QT_QPA_PLATFORM names, except that its questions are
 // answered by DESKWAND_TEST_ANSWER ("yes"; anything else is No) and its
 // boxes are noted, not shown. It prints, one line each, flushed:
@@ -7,24 +7,19 @@
 //   box: <text>                                   each box
 //   title: <main window title>                    each change
 // Line breaks inside a text become spaces.
-#include <QApplication>
 #include <QTimer>
 
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <stdexcept>
+#include <optional>
 #include <string>
-#include <vector>
+#include <variant>
 
-#include "app/CRemoteApp.h"
 #include "app/CRemoteDlg.h"
-#include "app/StartupOptions.h"
-#include "app/SystemPlatform.h"
 #include "link/WebLink.h"
-#include "qt/QtEventLoop.h"
 #include "qt/QtHost.h"
-#include "qt/settings/QtSettingsStore.h"
-#include "ui/Desktop.h"
+#include "qt/program/QtProgram.h"
 
 namespace {
 
@@ -105,39 +100,19 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    StartupOptions options;
-    try {
-        options = StartupOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "deskwand-webtest: " << e.what() << '\n';
-        return 2;
+    std::variant<StartupOptions, int> commandLine = qt::QtProgram::ReadCommandLine(argc, argv);
+    if (const int* status = std::get_if<int>(&commandLine)) {
+        return *status;
     }
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
-        qputenv("QT_NO_GLIB", "1");
-    }
-    int qtArgc = argc > 0 ? 1 : 0;
-    QApplication app(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Deskwand"));
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    qt::QtEventLoop loop;
-    qt::QtHost qtHost(loop);
-    AnsweringHost host(qtHost);
-    ui::Desktop desktop(loop, host);
-    QTimer report;
-    QObject::connect(&report, &QTimer::timeout, [&host] { host.Report(); });
-    report.start(20);
-
-    const QString configFolder = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configFolder.isEmpty()) {
+    if (qEnvironmentVariable("XDG_CONFIG_HOME").isEmpty()) {
         std::cerr << "deskwand-webtest: XDG_CONFIG_HOME must name the test's folder\n";
         return 2;
     }
-    QtSettingsStore settings(
-        QString::fromStdString(CRemoteApp::SettingsFilePath(configFolder.toStdString())));
-    QtSettingsStore hotSyncKey(configFolder + QStringLiteral("/U.S. Robotics/Pilot Desktop.conf"));
-    SystemPlatform platform;
-    CRemoteApp remote(desktop, settings, hotSyncKey, platform, std::move(options));
-    remote.InitInstance();
+    qt::QtProgram program(argc, argv);
+    AnsweringHost host(program.Host());
+    QTimer report;
+    QObject::connect(&report, &QTimer::timeout, [&host] { host.Report(); });
+    report.start(20);
+    program.Run(host, std::get<StartupOptions>(std::move(commandLine)));
     return 0;
 }
