@@ -167,6 +167,41 @@ TEST_F(PdfExportTest, TheCacheServesAnUnchangedDeckAndNotAChangedOne) {
     EXPECT_EQ(Cached().size(), 2u);
 }
 
+// The page's Start opens the deck again each time. An unchanged deck is not
+// read through for its key again, and starts during its export wait for that
+// export instead of queueing more.
+TEST_F(PdfExportTest, StartsOfAnUnchangedDeckShareOneExportAndOneKey) {
+    UseConverter(PdfWriter(3));
+    const std::string deck = WriteDeck(fixtures::NumberedSlides(3));
+    std::vector<DispatchRef> starts;
+    for (int i = 0; i < 4; ++i) {
+        starts.push_back(Open(deck));
+        Call(GetRef(starts.back(), kSlideShowSettings), kRun);
+    }
+    ASSERT_TRUE(WaitForExport());
+    EXPECT_EQ(ChildRuns(), 1) << "starts during the export waited for it";
+    EXPECT_EQ(program.Exporter()->KeyReadings(), 1);
+    ASSERT_EQ(program.Shows().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(Screen(i)->Note().empty()) << "start " << i << ": " << Screen(i)->Note();
+    }
+
+    for (int i = 0; i < 5; ++i) {
+        Call(GetRef(Open(deck), kSlideShowSettings), kRun);
+        EXPECT_TRUE(Show().Screen()->Note().empty())
+            << "start " << i << " after the export: " << Show().Screen()->Note();
+    }
+    EXPECT_EQ(program.Exporter()->KeyReadings(), 1) << "an unchanged deck was read for its key";
+
+    std::vector<SlideSpec> changed = fixtures::NumberedSlides(3);
+    changed[0].title = "Changed";
+    WriteDeck(changed);
+    Open(deck);
+    EXPECT_EQ(program.Exporter()->KeyReadings(), 2) << "the changed deck kept its old key";
+    ASSERT_TRUE(WaitForExport());
+    EXPECT_EQ(ChildRuns(), 2) << "the changed deck's bytes were not exported";
+}
+
 TEST_F(PdfExportTest, TheCacheStaysWithinItsBoundDroppingTheOldest) {
     const std::string converter = PdfWriter(2);
     const auto pdfSize = fs::file_size(folder.File("made2.pdf"));

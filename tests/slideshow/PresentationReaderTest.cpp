@@ -83,11 +83,11 @@ protected:
 
 TEST_P(ReaderFormatTest, SlidesComeInShowOrderWithTheirTitles) {
     const auto deck = Load(fixtures::NumberedSlides(12));
-    ASSERT_EQ(deck->slides.size(), 12u);
+    ASSERT_EQ(deck->slides->size(), 12u);
     for (std::size_t i = 0; i < 12; ++i) {
         const std::string n = std::to_string(i + 1);
-        EXPECT_EQ(TitleOf(deck->slides[i]), "Slide " + n) << "slide " << n;
-        EXPECT_EQ(NotesOf(deck->slides[i]), "Notes " + n) << "slide " << n;
+        EXPECT_EQ(TitleOf((*deck->slides)[i]), "Slide " + n) << "slide " << n;
+        EXPECT_EQ(NotesOf((*deck->slides)[i]), "Notes " + n) << "slide " << n;
     }
 }
 
@@ -111,9 +111,9 @@ TEST_P(ReaderFormatTest, TextsKeepParagraphsAndLineBreaks) {
         slides.push_back(SlideSpec{c.text, c.text, {c.text}, true});
     }
     const auto deck = Load(slides);
-    ASSERT_EQ(deck->slides.size(), cases.size());
+    ASSERT_EQ(deck->slides->size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const SlideContent& slide = deck->slides[i];
+        const SlideContent& slide = (*deck->slides)[i];
         EXPECT_EQ(TitleOf(slide), cases[i].text) << cases[i].name << " (title)";
         EXPECT_EQ(NotesOf(slide), cases[i].text) << cases[i].name << " (notes)";
         std::vector<std::string> bodies;
@@ -137,8 +137,8 @@ TEST_P(ReaderFormatTest, NotesPagesAndTitlesThatAreMissingOrEmpty) {
         {"", "", {""}, true},
     };
     const auto deck = Load(slides);
-    ASSERT_EQ(deck->slides.size(), slides.size());
-    const auto& s = deck->slides;
+    ASSERT_EQ(deck->slides->size(), slides.size());
+    const auto& s = *deck->slides;
 
     EXPECT_EQ(TitleOf(s[0]), "(none)");
     EXPECT_EQ(NotesOf(s[0]), "notes of an untitled slide");
@@ -158,7 +158,7 @@ TEST_P(ReaderFormatTest, NotesPagesAndTitlesThatAreMissingOrEmpty) {
 }
 
 TEST_P(ReaderFormatTest, EmptyPresentationHasNoSlides) {
-    EXPECT_TRUE(Load({})->slides.empty());
+    EXPECT_TRUE(Load({})->slides->empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReaderFormatTest,
@@ -329,7 +329,7 @@ TEST(PresentationReaderTest, APartNearTheLimitsOpens) {
     fixtures::WriteZip(path, WithMarkup(fixtures::PptxEntries(fixtures::NumberedSlides(2)),
                                         Repeat("<x a='1=2>3' b=\"=>\"/>", tags)));
     const auto content = PresentationReader::Read(path.string());
-    EXPECT_EQ(content->slides.size(), 2u);
+    EXPECT_EQ(content->slides->size(), 2u);
 }
 
 // Opening a named pipe waits for a writer; the file is refused before that.
@@ -344,7 +344,7 @@ TEST(PresentationReaderTest, ANameSwappedForAPipeNeverBlocks) {
     EXPECT_TRUE(swap.NeverBlocks(
         [&] {
             try {
-                EXPECT_EQ(PresentationReader::Read(path)->slides.size(), 1u);
+                EXPECT_EQ(PresentationReader::Read(path)->slides->size(), 1u);
             } catch (const automation::AutomationError& error) {
                 EXPECT_NE(std::string(error.what()).find("named pipe"), std::string::npos)
                     << error.what();
@@ -424,8 +424,8 @@ TEST(PresentationReaderTest, DeepNestingIsCut) {
     fixtures::WriteZip(path, {{"mimetype", "application/vnd.oasis.opendocument.presentation"},
                               {"content.xml", content}});
     const auto deck = PresentationReader::Read(path.string());
-    ASSERT_EQ(deck->slides.size(), 1u);
-    EXPECT_EQ(TitleOf(deck->slides[0]), "") << "text past the depth limit is dropped";
+    ASSERT_EQ(deck->slides->size(), 1u);
+    EXPECT_EQ(TitleOf((*deck->slides)[0]), "") << "text past the depth limit is dropped";
 }
 
 // ---- OpenDocument white space ----
@@ -470,8 +470,8 @@ TEST(PresentationReaderTest, OpenDocumentWhiteSpaceRules) {
             "</office:document-content>";
         fixtures::WriteZip(path, {{"content.xml", content}});
         const auto deck = PresentationReader::Read(path.string());
-        ASSERT_EQ(deck->slides.size(), 1u) << c.name;
-        EXPECT_EQ(TitleOf(deck->slides[0]), c.text) << c.name;
+        ASSERT_EQ(deck->slides->size(), 1u) << c.name;
+        EXPECT_EQ(TitleOf((*deck->slides)[0]), c.text) << c.name;
     }
 }
 

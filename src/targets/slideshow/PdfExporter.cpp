@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -115,17 +116,50 @@ std::string PdfExporter::Resolve(std::string& identity, std::string& missing) co
     return found.string();
 }
 
-std::string PdfExporter::Accept(const Job& job, const std::string& pdfPath) const {
+std::string PdfExporter::Accept(int slideCount, const std::string& pdfPath) const {
     try {
         const PdfDocument document(pdfPath);
-        if (document.PageCount() != job.slideCount) {
+        if (document.PageCount() != slideCount) {
             return "the exported PDF has " + std::to_string(document.PageCount()) + " pages for " +
-                   std::to_string(job.slideCount) + " slides";
+                   std::to_string(slideCount) + " slides";
         }
         return {};
     } catch (const ReadFailure& failure) {
         return std::string("the exported PDF cannot be read: ") + failure.what();
     }
+}
+
+std::string PdfExporter::KeyOf(const std::string& deckPath, const std::string& identity,
+                               Known*& known) {
+    // Stamped before the reading: a change while it reads shows next time.
+    const std::optional<targetfiles::FileStamp> stamp = targetfiles::FileStamp::Of(deckPath);
+    const auto kept = std::find_if(m_known.begin(), m_known.end(),
+                                   [&](const Known& entry) { return entry.deckPath == deckPath; });
+    if (kept != m_known.end()) {
+        if (stamp && kept->stamp == *stamp && kept->identity == identity) {
+            std::rotate(m_known.begin(), kept, kept + 1);
+            known = &m_known.front();
+            return known->key;
+        }
+        m_known.erase(kept);
+    }
+    ++m_keyReadings;
+    std::string key = PdfCache::KeyOf(deckPath, identity);
+    known = nullptr;
+    if (stamp && !key.empty()) {
+        m_known.push_front({*stamp, deckPath, identity, key, {}, -1});
+        if (m_known.size() > kKnownDecks) {
+            m_known.pop_back();
+        }
+        known = &m_known.front();
+    }
+    return key;
+}
+
+PdfExporter::Known* PdfExporter::KnownKey(const std::string& key) {
+    const auto found = std::find_if(m_known.begin(), m_known.end(),
+                                    [&](const Known& entry) { return entry.key == key; });
+    return found != m_known.end() ? &*found : nullptr;
 }
 
 void PdfExporter::Export(const std::string& deckPath, int slideCount,
@@ -136,20 +170,39 @@ void PdfExporter::Export(const std::string& deckPath, int slideCount,
         pdf->SetUnavailable(missing);
         return;
     }
-    Job job{deckPath, slideCount, PdfCache::KeyOf(deckPath, identity), pdf};
-    if (job.key.empty()) {
+    Known* known = nullptr;
+    const std::string key = KeyOf(deckPath, identity, known);
+    if (key.empty()) {
         pdf->SetUnavailable("the file cannot be read for its export to PDF");
         return;
     }
-    if (const std::optional<fs::path> cached = m_cache.Find(job.key)) {
-        const std::string refusal = Accept(job, cached->string());
-        if (refusal.empty()) {
+    if (const std::optional<fs::path> cached = m_cache.Find(key)) {
+        // Found fit once, it is not opened again while the deck is unchanged.
+        if (known != nullptr && known->acceptedSlides == slideCount &&
+            known->acceptedPdf == cached->string()) {
+            pdf->SetReady(cached->string());
+            return;
+        }
+        if (Accept(slideCount, cached->string()).empty()) {
+            if (known != nullptr) {
+                known->acceptedPdf = cached->string();
+                known->acceptedSlides = slideCount;
+            }
             pdf->SetReady(cached->string());
             return;
         }
     }
     pdf->SetPending("LibreOffice is exporting the slides to PDF");
-    m_queue.push_back(std::move(job));
+    const auto same = std::find_if(m_queue.begin(), m_queue.end(), [&](const Job& job) {
+        return job.key == key && job.slideCount == slideCount;
+    });
+    if (same != m_queue.end()) {
+        // Starts that were ended meanwhile wait no longer.
+        std::erase_if(same->pdfs, [](const auto& waiting) { return waiting.expired(); });
+        same->pdfs.push_back(pdf);
+        return;
+    }
+    m_queue.push_back({deckPath, slideCount, key, {pdf}});
     if (m_child <= 0) {
         StartNext();
     }
@@ -157,7 +210,8 @@ void PdfExporter::Export(const std::string& deckPath, int slideCount,
 
 void PdfExporter::StartNext() {
     while (m_child <= 0 && !m_queue.empty()) {
-        if (m_queue.front().pdf.expired()) {
+        const std::vector<std::weak_ptr<SlidePdf>>& pdfs = m_queue.front().pdfs;
+        if (std::all_of(pdfs.begin(), pdfs.end(), [](const auto& pdf) { return pdf.expired(); })) {
             m_queue.pop_front();
             continue;
         }
@@ -281,10 +335,14 @@ void PdfExporter::OnChildExit() {
         const std::string tail = LogTail(m_work / "log.txt");
         Finish({}, "LibreOffice could not export the slides to PDF" +
                        (tail.empty() ? std::string() : " (" + tail + ")"));
-    } else if (const std::string refusal = Accept(job, pdf.string()); !refusal.empty()) {
+    } else if (const std::string refusal = Accept(job.slideCount, pdf.string()); !refusal.empty()) {
         Finish({}, refusal);
     } else {
         const std::optional<fs::path> stored = m_cache.Store(job.key, pdf);
+        if (Known* known = stored ? KnownKey(job.key) : nullptr) {
+            known->acceptedPdf = stored->string();
+            known->acceptedSlides = job.slideCount;
+        }
         Finish(stored ? stored->string() : std::string(),
                stored ? std::string() : "the exported PDF cannot be kept in the cache folder");
     }
@@ -299,11 +357,13 @@ void PdfExporter::Finish(const std::string& pdfPath, const std::string& reason) 
         fs::remove_all(m_work, error);
         m_work.clear();
     }
-    if (const std::shared_ptr<SlidePdf> pdf = job.pdf.lock()) {
-        if (pdfPath.empty()) {
-            pdf->SetUnavailable(reason);
-        } else {
-            pdf->SetReady(pdfPath);
+    for (const std::weak_ptr<SlidePdf>& waiting : job.pdfs) {
+        if (const std::shared_ptr<SlidePdf> pdf = waiting.lock()) {
+            if (pdfPath.empty()) {
+                pdf->SetUnavailable(reason);
+            } else {
+                pdf->SetReady(pdfPath);
+            }
         }
     }
 }

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "targets/files/FileStamp.h"
 #include "targets/slideshow/PdfCache.h"
 #include "targets/slideshow/SlidePdf.h"
 #include "ui/EventLoop.h"
@@ -18,7 +20,8 @@ namespace slideshow {
 // a child process that the event loop watches (its exit and a time limit),
 // with a user profile of its own so that a LibreOffice the user runs is not
 // disturbed. Hidden slides are exported too, so the pages follow the
-// slides. Results are kept in the cache.
+// slides. Results are kept in the cache. A deck's key (its bytes hashed)
+// is worked out once for each state of its file.
 class PdfExporter {
 public:
     struct Settings {
@@ -35,11 +38,17 @@ public:
     PdfExporter& operator=(const PdfExporter&) = delete;
 
     // Gives the deck's PDF to `pdf`: at once from the cache, otherwise once
-    // exported; or why not. The PDF must have a page for each slide.
+    // exported (the export of the same bytes already under way, if any); or
+    // why not. The PDF must have a page for each slide.
     void Export(const std::string& deckPath, int slideCount, std::shared_ptr<SlidePdf> pdf);
 
-    // The side door: how many exports ran a child process.
+    // The side doors: how many exports ran a child process, and how often a
+    // deck was read through for its key.
     int ChildRuns() const { return m_childRuns; }
+    int KeyReadings() const { return m_keyReadings; }
+
+    // The most decks whose key is kept.
+    static constexpr std::size_t kKnownDecks = 8;
     bool Busy() const { return m_child > 0 || !m_queue.empty(); }
 
 private:
@@ -47,7 +56,18 @@ private:
         std::string deckPath;
         int slideCount;
         std::string key;
-        std::weak_ptr<SlidePdf> pdf;
+        // Every start that waits for this export.
+        std::vector<std::weak_ptr<SlidePdf>> pdfs;
+    };
+    // A deck's key while its file is as it was stamped, and the cached PDF
+    // already found fit for it.
+    struct Known {
+        targetfiles::FileStamp stamp;
+        std::string deckPath;
+        std::string identity;
+        std::string key;
+        std::string acceptedPdf;
+        int acceptedSlides = -1;
     };
 
     // The converter's path and what tells its versions apart; empty path
@@ -59,12 +79,17 @@ private:
     void OnTimeout();
     void Finish(const std::string& pdfPath, const std::string& reason);
     void StopWatching();
-    std::string Accept(const Job& job, const std::string& pdfPath) const;
+    std::string Accept(int slideCount, const std::string& pdfPath) const;
+    // The key, and in `known` where it is kept (none for a file that cannot
+    // be stamped).
+    std::string KeyOf(const std::string& deckPath, const std::string& identity, Known*& known);
+    Known* KnownKey(const std::string& key);
 
     ui::EventLoop& m_loop;
     Settings m_settings;
     PdfCache m_cache;
     std::deque<Job> m_queue;
+    std::deque<Known> m_known;        // the latest first
     std::filesystem::path m_profile;  // made on the first export
     std::filesystem::path m_work;     // the running export's folder
     pid_t m_child = 0;
@@ -74,6 +99,7 @@ private:
     ui::EventLoop::WatchId m_timerWatch = 0;
     bool m_timedOut = false;
     int m_childRuns = 0;
+    int m_keyReadings = 0;
 };
 
 }  // namespace slideshow

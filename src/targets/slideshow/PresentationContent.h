@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,10 @@ struct PresentationContent {
     std::string path;
     // The file is a PDF, whose pages are the slides' pictures.
     bool isPdf = false;
-    std::vector<SlideContent> slides;  // in show order
+    // In show order. Shared, never null: each Open of an unchanged file is
+    // a presentation of its own over the slides read the first time.
+    std::shared_ptr<const std::vector<SlideContent>> slides =
+        std::make_shared<const std::vector<SlideContent>>();
 };
 
 }  // namespace slideshow

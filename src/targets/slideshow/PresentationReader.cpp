@@ -53,16 +53,19 @@ std::shared_ptr<const PresentationContent> PresentationReader::Read(const std::s
         content->path = path;
         if (PdfDocument::LooksLikePdf(file)) {
             content->isPdf = true;
-            content->slides = PdfReader(path, file).ReadSlides(progress);
+            content->slides = std::make_shared<const std::vector<SlideContent>>(
+                PdfReader(path, file).ReadSlides(progress));
             return content;
         }
         const ZipArchive package(file);
         const PptxReader pptx(package);
         const OdpReader odp(package);
         if (pptx.Recognizes()) {
-            content->slides = pptx.ReadSlides(progress);
+            content->slides =
+                std::make_shared<const std::vector<SlideContent>>(pptx.ReadSlides(progress));
         } else if (odp.Recognizes()) {
-            content->slides = odp.ReadSlides(progress);
+            content->slides =
+                std::make_shared<const std::vector<SlideContent>>(odp.ReadSlides(progress));
         } else {
             throw ReadFailure("the package holds no presentation");
         }

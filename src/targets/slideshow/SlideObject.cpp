@@ -24,7 +24,7 @@ Variant SlideObject::Answer(MemberCall& call) {
     // The references share the presentation's ownership, so they stay valid
     // whatever happens to this slide object.
     const std::shared_ptr<const SlideContent> slide(m_presentation,
-                                                    &m_presentation->slides.at(m_index));
+                                                    &m_presentation->slides->at(m_index));
     if (call.Is(kShapes, CallKind::PropertyGet, "Shapes")) {
         return DispatchRef(std::make_shared<ShapesObject>(
             Instance(), std::shared_ptr<const std::vector<ShapeContent>>(slide, &slide->shapes)));

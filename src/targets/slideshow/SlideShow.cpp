@@ -33,7 +33,7 @@ SlideShow::SlideShow(std::shared_ptr<const PresentationContent> presentation,
                      std::shared_ptr<SlidePdf> pdf)
     : m_presentation(std::move(presentation)), m_pdf(std::move(pdf)) {
     int page = 0;
-    for (const SlideContent& slide : m_presentation->slides) {
+    for (const SlideContent& slide : *m_presentation->slides) {
         m_firstPages.push_back(page);
         page += std::max(1, slide.builds);
     }
@@ -203,7 +203,7 @@ void SlideShow::ShowCurrent() {
         m_screen->SetContent(kEndText, "", ui::Screen::Shade::Content);
         return;
     }
-    const SlideContent& slide = m_presentation->slides[static_cast<std::size_t>(SlideIndex())];
+    const SlideContent& slide = (*m_presentation->slides)[static_cast<std::size_t>(SlideIndex())];
     std::string title;
     for (const ShapeContent& shape : slide.shapes) {
         if (shape.isTitle && shape.hasTextFrame) {

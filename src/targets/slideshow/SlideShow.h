@@ -34,7 +34,7 @@ public:
     const std::shared_ptr<const PresentationContent>& Presentation() const {
         return m_presentation;
     }
-    int SlideCount() const { return static_cast<int>(m_presentation->slides.size()); }
+    int SlideCount() const { return static_cast<int>(m_presentation->slides->size()); }
     int Position() const { return m_position; }
     int GetState() const { return m_state; }
     // The index (from 0) of the slide being shown.

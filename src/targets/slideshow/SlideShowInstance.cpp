@@ -35,7 +35,7 @@ std::shared_ptr<const PresentationContent> SlideShowInstance::Open(const std::st
         if (!m_exporter) {
             m_exporter = std::make_unique<PdfExporter>(m_desktop.Loop(), m_exportSettings);
         }
-        m_exporter->Export(path, static_cast<int>(presentation->slides.size()), pdf);
+        m_exporter->Export(path, static_cast<int>(presentation->slides->size()), pdf);
     }
     return presentation;
 }
@@ -57,10 +57,11 @@ std::shared_ptr<const PresentationContent> SlideShowInstance::Read(const std::st
                                    [&](const Reading& reading) { return reading.path == path; });
     if (kept != m_readings.end()) {
         if (stamp && kept->stamp == *stamp) {
-            // Each Open is a presentation of its own, as when it was read.
-            auto copy = std::make_shared<const PresentationContent>(*kept->content);
+            // Each Open is a presentation of its own, as when it was read;
+            // its slides are the ones read then, shared.
+            auto again = std::make_shared<const PresentationContent>(*kept->content);
             std::rotate(m_readings.begin(), kept, kept + 1);
-            return copy;
+            return again;
         }
         m_readings.erase(kept);
     }

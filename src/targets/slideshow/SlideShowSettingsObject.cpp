@@ -20,7 +20,7 @@ SlideShowSettingsObject::SlideShowSettingsObject(
 
 Variant SlideShowSettingsObject::Answer(MemberCall& call) {
     if (call.Is(kRun, CallKind::Method, "Run")) {
-        if (m_presentation->slides.empty()) {
+        if (m_presentation->slides->empty()) {
             call.Fail("the presentation has no slides to show.");
         }
         return DispatchRef(

@@ -16,7 +16,7 @@ SlidesObject::SlidesObject(std::shared_ptr<SlideShowInstance> instance,
 
 Variant SlidesObject::Answer(MemberCall& call) {
     if (call.Is(kCount, CallKind::PropertyGet, "Count")) {
-        return static_cast<std::int32_t>(m_presentation->slides.size());
+        return static_cast<std::int32_t>(m_presentation->slides->size());
     }
     call.NotFound();
 }
