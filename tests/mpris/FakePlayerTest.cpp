@@ -185,3 +185,21 @@ TEST_F(FakePlayerTest, ARefusalIsThePlayersMessageAndALateAnswerATimeout) {
         StopFake();
     }
 }
+
+// A player that applies a skip at once but never signals it: the settle
+// ends on the first reading that shows another track, not at its bound,
+// and the refresh after the key shows that track.
+TEST_F(FakePlayerTest, ASkipThePlayerDoesNotSignalSettlesOnAReading) {
+    StartFake({.tracks = 3});
+    Open();
+    ASSERT_NE(Player(), nullptr) << "the page joined the fake player";
+    ASSERT_TRUE(PollUntilStatus("Track 0 - Faker")) << StatusLine();
+    for (const auto& [key, shows] :
+         {std::pair{"L", "Track 1 - Faker"}, {"L", "Track 2 - Faker"}, {"F", "Track 1 - Faker"}}) {
+        const std::int64_t before = owner.loop.NowMs();
+        Bytes(key);
+        EXPECT_LT(owner.loop.NowMs() - before, mpris::PlayerLink::kSettleMs)
+            << "the skip " << key << " waited out the settle's bound";
+        EXPECT_EQ(StatusLine(), shows) << "after " << key;
+    }
+}

@@ -165,7 +165,8 @@ public:
 };
 
 void OverMpv(int presses) {
-    Bench bench(MpvPlayer::kBusName);
+    // The setting names a player by what follows the MPRIS prefix.
+    Bench bench("mpv");
     if (!bench.bus.Started() || MpvPlayer::PluginPath().empty()) {
         std::printf("dbus-daemon or mpv-mpris is missing: the skip is not measured\n");
         return;
@@ -179,7 +180,8 @@ void OverMpv(int presses) {
     bench.Open();
     bench.page->OnLinkByte('S');
     if (!bench.TurnUntil([&] { return bench.LastText() == "First Song - Artist A"; }, 5000)) {
-        std::printf("mpv did not play: the skip is not measured\n");
+        std::printf("mpv did not play: the skip is not measured (the handheld shows \"%s\")\n",
+                    bench.LastText().c_str());
         return;
     }
     std::vector<double> keys;
@@ -205,7 +207,27 @@ void OverMpv(int presses) {
         floor.push_back(Ms(Clock::now() - start));
         bench.Pause(30);
     }
+    // What mpv allows: the bus call, then readings until it has loaded the
+    // new track (its title from the tags, not the file name).
+    std::vector<double> loaded;
+    int unloaded = 0;
+    for (int i = 0; i < presses; ++i) {
+        const bool next = i % 2 == 0;
+        const std::string expected = next ? "Second Song" : "First Song";
+        const auto start = Clock::now();
+        const auto deadline = start + std::chrono::seconds(2);
+        client.Call(MpvPlayer::kBusName, BusClient::kPlayer, next ? "Next" : "Previous");
+        while (client.Title(MpvPlayer::kBusName) != expected && Clock::now() < deadline) {
+        }
+        if (Clock::now() < deadline) {
+            loaded.push_back(Ms(Clock::now() - start));
+        } else {
+            ++unloaded;
+        }
+        bench.Pause(30);
+    }
     Print("floor: D-Bus Next + Get Metadata", floor);
+    Print("mpv: Next + Get Metadata until the new title", loaded, unloaded);
     Print("skip key to the frame with the new title", keys, missed);
 }
 

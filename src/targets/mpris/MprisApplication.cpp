@@ -28,6 +28,11 @@ CallStatus MprisApplication::Transport(const char* member, const char* settlesAt
     PlayerLink& player = Player();
     const std::uint64_t statusSignals = player.StatusSignals();
     const std::uint64_t trackSignals = player.TrackSignals();
+    // A skip settles when the track is another than this one.
+    std::optional<PlayerLink::TrackInfo> before;
+    if (settlesAt == nullptr && !player.GetTrack(&before).Succeeded()) {
+        before.reset();
+    }
     status = player.Player(member);
     if (!status.Succeeded()) {
         return status;
@@ -35,7 +40,7 @@ CallStatus MprisApplication::Transport(const char* member, const char* settlesAt
     if (settlesAt != nullptr) {
         SettleStatus(settlesAt, statusSignals);
     } else {
-        SettleTrack(trackSignals);
+        SettleTrack(before, trackSignals);
     }
     return status;
 }
@@ -56,10 +61,10 @@ void MprisApplication::SettleStatus(const char* status, std::uint64_t signalsBef
         player.SettleMs());
 }
 
-void MprisApplication::SettleTrack(std::uint64_t signalsBefore) {
-    // No reading tells whether the track moved on yet: only the signal does.
+void MprisApplication::SettleTrack(const std::optional<PlayerLink::TrackInfo>& before,
+                                   std::uint64_t signalsBefore) {
     PlayerLink& player = Player();
-    player.Await([&] { return player.TrackSignals() > signalsBefore; }, player.SettleMs());
+    player.AwaitTrack(before, signalsBefore, player.SettleMs());
 }
 
 CallStatus MprisApplication::FastForward() {

@@ -54,7 +54,8 @@ private:
     // so that the page's poll right after the action sees the new state.
     automation::CallStatus Transport(const char* member, const char* settlesAt = nullptr);
     void SettleStatus(const char* status, std::uint64_t signalsBefore);
-    void SettleTrack(std::uint64_t signalsBefore);
+    void SettleTrack(const std::optional<PlayerLink::TrackInfo>& before,
+                     std::uint64_t signalsBefore);
 };
 
 }  // namespace mpris

@@ -92,8 +92,11 @@ int ReadMetadata(sd_bus_message* m, std::optional<PlayerLink::TrackInfo>* track,
     const int r = ForEachEntry(m, [&](const char* key, const char* contents) {
         // An id alone names no track (mpv's idle "/noplaylist", say).
         any = any || std::strcmp(key, "mpris:trackid") != 0;
-        if (hasLength != nullptr && std::strcmp(key, "mpris:length") == 0) {
-            *hasLength = true;
+        if (std::strcmp(key, "mpris:length") == 0) {
+            info.hasLength = true;
+            if (hasLength != nullptr) {
+                *hasLength = true;
+            }
         }
         if (std::strcmp(key, "xesam:title") == 0 || std::strcmp(key, "xesam:artist") == 0) {
             const int read = ReadTextVariant(
@@ -104,6 +107,9 @@ int ReadMetadata(sd_bus_message* m, std::optional<PlayerLink::TrackInfo>* track,
             const char* id = nullptr;
             const int read = sd_bus_message_read(m, "v", "o", &id);
             noTrack = read > 0 && std::strcmp(id, PlayerLink::kNoTrack) == 0;
+            if (read > 0 && id != nullptr) {
+                info.id = id;
+            }
             return read < 0 ? read : 1;
         }
         return 0;
@@ -510,6 +516,34 @@ bool PlayerLink::Await(const std::function<bool()>& done, int timeoutMs) {
     m_bus->Rearm();
     m_bus->Loop().RunUntil([&] { return done() || self->m_gone || !m_bus->IsOpen(); }, timeoutMs);
     return done();
+}
+
+bool PlayerLink::AwaitTrack(const std::optional<TrackInfo>& before, std::uint64_t signalsBefore,
+                            int timeoutMs) {
+    const auto signalled = [&] { return m_trackSignals > signalsBefore; };
+    // A player that tells lengths tells a track it is still loading (mpv:
+    // its file name for a title) without one.
+    const auto movedOn = [&](const std::optional<TrackInfo>& now) {
+        const bool moved = now.has_value() != before.has_value() || (now && !now->SameAs(*before));
+        return moved && (!now || now->hasLength || !m_lengthsTold);
+    };
+    const bool canWait = !m_bus->IsProcessing();
+    for (int waited = 0;; waited += kReadingEveryMs) {
+        if (signalled()) {
+            return true;
+        }
+        std::optional<TrackInfo> now;
+        if (!GetTrack(&now).Succeeded()) {
+            return Await(signalled, timeoutMs - waited);
+        }
+        if (movedOn(now)) {
+            return true;
+        }
+        if (!canWait || waited >= timeoutMs || m_gone || !m_bus->IsOpen()) {
+            return signalled();
+        }
+        Await(signalled, std::min(kReadingEveryMs, timeoutMs - waited));
+    }
 }
 
 void PlayerLink::Changed() {

@@ -38,6 +38,12 @@ public:
     struct TrackInfo {
         std::optional<std::string> title;
         std::optional<std::string> artist;  // the first of xesam:artist
+        std::optional<std::string> id;      // mpris:trackid
+        bool hasLength = false;             // mpris:length was told
+        // The same entry of the player's, as far as the player tells.
+        bool SameAs(const TrackInfo& other) const {
+            return title == other.title && artist == other.artist && id == other.id;
+        }
     };
     // What the transport buttons depend on.
     struct Flags {
@@ -100,6 +106,14 @@ public:
     // holds, the player left the bus, or timeoutMs passed; returns done().
     // From inside the bus's own handling nothing can come in: no wait then.
     bool Await(const std::function<bool()>& done, int timeoutMs);
+    // Runs the event loop until the player went on from `before` to a track
+    // it has loaded: its signal tells so, or a reading taken every
+    // kReadingEveryMs meanwhile does, since some players (mpv) answer a
+    // reading long before they signal. Bounded as Await is; from inside the
+    // bus's own handling one reading only. Returns whether it went on.
+    bool AwaitTrack(const std::optional<TrackInfo>& before, std::uint64_t signalsBefore,
+                    int timeoutMs);
+    static constexpr int kReadingEveryMs = 2;
     // How long a transport call waits for the player to tell its new state.
     static constexpr int kSettleMs = 200;
     int SettleMs() const { return m_settleMs; }
