@@ -250,3 +250,27 @@ TEST_F(MediaPlayerEndToEndTest, PlayedFromThePageAndTheHandheld) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file named .ogg that starts as one and is a 2 GiB hole after that, in
+// the music folder the program reads at start: the window shows and the
+// port listens as they do without it.
+TEST_F(MediaPlayerEndToEndTest, AHollowOggHoldsUpNeitherTheWindowNorThePort) {
+    const fs::path hollow = music.AddFile("hollow.ogg", std::string("OggS\0\x02", 6));
+    fs::resize_file(hollow, std::uintmax_t{2} << 30);
+    music.AddM3u("Hollow.m3u", {"hollow.ogg", "first.wav"});
+    auto program = StartProgram();
+    ASSERT_TRUE(program->Started());
+    window = Window("Deskwand");
+    ASSERT_FALSE(window.empty()) << "the main window did not appear: " << ReadFile(ErrorFile());
+    Xdotool({"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+Tab"});
+    ClickAt(148, 14);
+    ASSERT_TRUE(Listening(port, kWaitMs)) << ReadFile(ErrorFile());
+    const Received full = Session({"\\x00"}, 300);
+    EXPECT_FALSE(full.texts.empty()) << "the page answered: " << testing::PrintToString(full.lines);
+    ClickAt(204, 14);
+    EXPECT_EQ(program->Finish(kWaitMs), 0) << ReadFile(ErrorFile());
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "itunes/ITunesPageFixture.h"
+#include "link/Frame.h"
 #include "resources/ResourceIds.h"
+#include "support/ResidentMemory.h"
 
 using Texts = std::vector<std::string>;
 using Words = std::vector<std::uint32_t>;
@@ -97,4 +99,49 @@ TEST_F(StatusTest, AnIdlePollCostsOneToThreeCallsAndAChangeThreeMore) {
     EXPECT_EQ(program.Probe().Calls("NextTrack"), 1);
     EXPECT_EQ(program.Probe().TotalCalls(), 1 + 3 + 3);
     EXPECT_EQ(program.Probe().Calls("GetPlayerButtonsState"), 1);
+}
+
+// A 10 MB title and 100 000 artists: every key is answered within a poll or
+// two, by the start of the texts that a frame carries, and the monsters are
+// kept nowhere whole.
+TEST_F(StatusTest, MonsterTagsCostWhatAFrameCarries) {
+    std::vector<std::string> crowd;
+    for (int i = 0; i < 100000; ++i) {
+        crowd.push_back("Artist" + std::to_string(i));
+    }
+    music.AddSong({"monster.wav", std::string(10 << 20, 't'), "Band", 20000});
+    music.AddSong({"crowd.wav", "Crowd", "", 20000, crowd});
+    music.AddM3u("Monsters.m3u", {"monster.wav", "crowd.wav"});
+    const double residentBefore = fixtures::ResidentMb();
+    StartPlaying("Monsters");
+    EXPECT_EQ(StatusLine(), std::string(wire::kMaxTextBytes, 't'));
+
+    struct Key {
+        const char* code;
+        std::string starts;
+    };
+    const Key keys[] = {{"L", "Crowd - Artist0 Artist1 "}, {"F", "ttttt"}, {"L", "Crowd - "}};
+    // Each tick is the main window's 50 ms poll on the loop's own clock.
+    constexpr int kMostTicks = 3;
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.code);
+        ClearRecords();
+        Bytes(key.code);
+        int ticks = 0;
+        const auto answered = [&] {
+            const auto texts = StatusTextsSent();
+            return !texts.empty() && texts.back().starts_with(key.starts);
+        };
+        while (!answered() && ticks < kMostTicks) {
+            owner.loop.PollIo(0);
+            owner.loop.Advance(50);
+            page->RefreshStatus();
+            ++ticks;
+        }
+        EXPECT_TRUE(answered()) << "no answer within " << kMostTicks << " polls";
+        ASSERT_FALSE(StatusTextsSent().empty());
+        EXPECT_EQ(StatusTextsSent().back().size(), wire::kMaxTextBytes);
+    }
+    // The monsters themselves would be 10 MB each time they are copied.
+    EXPECT_LT(fixtures::ResidentMb() - residentBefore, 32.0) << "resident memory grew";
 }

@@ -1,7 +1,11 @@
-// Key-to-frame on the iTunes page over an MPRIS player that floods the bus
-// with PropertiesChanged signals, against the same player quiet. The loop
-// polls the page every 50 ms as the main window's timer does. Prints the
-// figures.
+// The iTunes page over an MPRIS player that floods the bus with
+// PropertiesChanged signals: key-to-frame at several rates against the same
+// player quiet, then the resident memory of this process (the page, its
+// connection, and the player on a thread of its own) quiet, under a flood
+// with the page only polling, under the flood while keys come, and after
+// the player has gone. The loop polls the page every 50 ms as the main
+// window's timer does. Prints the figures.
+//   mpris_flood_bench [seconds per memory phase, 10] [signals/s, 72000]
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "mpris/PrivateBus.h"
 #include "powerpoint/RecordingOwner.h"
 #include "support/MusicFolder.h"
+#include "support/ResidentMemory.h"
 #include "targets/jukebox/JukeboxProgram.h"
 #include "targets/mpris/BusConnection.h"
 #include "targets/mpris/JukeboxChooser.h"
@@ -135,9 +141,38 @@ void Print(const char* name, const Figures& f) {
                 f.p95Ms, f.maxMs, f.missed);
 }
 
+// Runs the loop for that long, the page polled, with keys back and forth
+// every 20 ms or none.
+Figures Phase(Bench& bench, double seconds, bool keys) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    Figures all;
+    if (!keys) {
+        while (Clock::now() < end) {
+            bench.Turn();
+        }
+        return all;
+    }
+    while (Clock::now() < end) {
+        const Figures some = bench.Measure(10);
+        all.missed += some.missed;
+        all.maxMs = std::max(all.maxMs, some.maxMs);
+        all.medianMs = some.medianMs;
+        all.p95Ms = std::max(all.p95Ms, some.p95Ms);
+    }
+    return all;
+}
+
+void PrintMemory(const char* name, double quietMb) {
+    const double rss = fixtures::ResidentMb();
+    std::printf("%-34s resident %7.1f MB (%+7.1f MB on quiet), peak so far %7.1f MB\n", name, rss,
+                rss - quietMb, fixtures::ResidentMb("VmHWM"));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::strtod(argv[1], nullptr) : 10.0;
+    const int floodRate = argc > 2 ? std::atoi(argv[2]) : 72000;
     Bench bench;
     if (!bench.SetUp()) {
         std::printf("dbus-daemon is missing: nothing measured\n");
@@ -150,14 +185,38 @@ int main() {
         const long seenBefore = bench.chooser->LastPlayer()->SignalsSeen();
         const auto start = Clock::now();
         const Figures figures = bench.Measure(kPresses);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double spent = std::chrono::duration<double>(Clock::now() - start).count();
         char name[64];
         std::snprintf(name, sizeof name, "%6.0f signals/s sent,",
-                      (bench.player->Sent() - before) / seconds);
+                      (bench.player->Sent() - before) / spent);
         Print(name, figures);
         std::printf("%6.0f signals/s handled by the page's jukebox\n",
-                    (bench.chooser->LastPlayer()->SignalsSeen() - seenBefore) / seconds);
+                    (bench.chooser->LastPlayer()->SignalsSeen() - seenBefore) / spent);
     }
     bench.player->Flood(0);
+
+    std::printf("\nmemory, %.0f s a phase, a flood of %d signals/s asked for:\n", seconds,
+                floodRate);
+    Phase(bench, seconds, false);
+    const double quiet = fixtures::ResidentMb();
+    PrintMemory("quiet, polled", quiet);
+    const auto link = bench.chooser->LastPlayer();
+    for (const bool keys : {false, true}) {
+        const long sent = bench.player->Sent();
+        const long seen = link->SignalsSeen();
+        bench.player->Flood(floodRate);
+        const Figures figures = Phase(bench, seconds, keys);
+        bench.player->Flood(0);
+        PrintMemory(keys ? "flooded, keys every 20 ms" : "flooded, polled only", quiet);
+        std::printf("%34s %.0f signals/s sent, %.0f handled, read queue at most %llu\n", "",
+                    (bench.player->Sent() - sent) / seconds, (link->SignalsSeen() - seen) / seconds,
+                    static_cast<unsigned long long>(link->Bus().MostQueued()));
+        if (keys) {
+            Print("  keys meanwhile:", figures);
+        }
+    }
+    bench.player.reset();
+    Phase(bench, seconds, false);
+    PrintMemory("the player gone, polled", quiet);
     return 0;
 }

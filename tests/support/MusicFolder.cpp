@@ -1,6 +1,7 @@
 #include "support/MusicFolder.h"
 
 #include <taglib/id3v2tag.h>
+#include <taglib/tpropertymap.h>
 #include <taglib/tstring.h>
 #include <taglib/wavfile.h>
 
@@ -59,7 +60,7 @@ std::filesystem::path MusicFolder::AddFile(const std::string& name, const std::s
 
 std::filesystem::path MusicFolder::AddSong(const SongSpec& song) {
     const std::filesystem::path path = AddFile(song.file, WavBytes(song.lengthMs));
-    if (!song.title.empty() || !song.artist.empty()) {
+    if (!song.title.empty() || !song.artist.empty() || !song.artists.empty()) {
         TagLib::RIFF::WAV::File file(path.c_str());
         TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
         if (tag == nullptr) {
@@ -67,6 +68,15 @@ std::filesystem::path MusicFolder::AddSong(const SongSpec& song) {
         }
         tag->setTitle(TagLib::String(song.title, TagLib::String::UTF8));
         tag->setArtist(TagLib::String(song.artist, TagLib::String::UTF8));
+        if (!song.artists.empty()) {
+            TagLib::StringList artists;
+            for (const std::string& artist : song.artists) {
+                artists.append(TagLib::String(artist, TagLib::String::UTF8));
+            }
+            TagLib::PropertyMap properties = tag->properties();
+            properties.replace("ARTIST", artists);
+            tag->setProperties(properties);
+        }
         if (!file.save()) {
             throw std::runtime_error("cannot save the tags of " + path.string());
         }

@@ -15,6 +15,8 @@ struct SongSpec {
     std::string title;
     std::string artist;
     int lengthMs = 300;
+    // Several artists, in place of the one.
+    std::vector<std::string> artists{};
 };
 
 // A small music folder made on the spot in a temporary folder, removed with
