@@ -3,8 +3,11 @@
 // the now-playing block following the track and its position.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "itunes/ITunesPageFixture.h"
 #include "itunes/IiTunes.h"
+#include "support/PageDriver.h"
 #include "targets/jukebox/Jukebox.h"
 #include "ui/ComboBox.h"
 #include "ui/ListView.h"
@@ -124,6 +127,57 @@ TEST_F(JukeboxWindowTest, TheNowPlayingTextsFollowASeek) {
     const ui::ProgressBar& bar = Now().Progress();
     EXPECT_EQ((bar.GetPos() - bar.GetLow()) * 10 / (bar.GetHigh() - bar.GetLow()), 6);
     EXPECT_EQ(Shown(Now().State()), "Paused");
+}
+
+// A music folder that is not there yet: the window says so, and lists the
+// folder once it appears.
+TEST(JukeboxWindowFolderTest, AMissingMusicFolderIsToldUntilItAppearsAndIsListed) {
+    fixtures::MusicFolder music;
+    const std::filesystem::path folder = music.Path() / "Music";
+    RecordingOwner owner;
+    jukebox::JukeboxProgram program(owner.desktop, {folder}, media::AudioOutput{"fakesink", true});
+    const automation::DispatchRef app = program.CreateApplication();
+    ASSERT_NE(program.Running(), nullptr);
+    jukebox::JukeboxWindow& window = program.Running()->Window();
+    ui::ComboBox* playlists = nullptr;
+    for (ui::Window* child : window.Children()) {
+        if (child->GetDlgCtrlID() == jukebox::JukeboxWindow::kPlaylistsId) {
+            playlists = dynamic_cast<ui::ComboBox*>(child);
+        }
+    }
+    ASSERT_NE(playlists, nullptr);
+    const std::string missing = "No music folder: " + folder.string();
+    const auto tells = [&] {
+        window.RefreshPlayback();
+        std::istringstream notes(window.Now().Notes().GetWindowText());
+        for (std::string line; std::getline(notes, line);) {
+            if (line == missing) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(fixtures::PumpUntil(owner.loop, tells, 5000))
+        << "waited for the missing folder's line:\n"
+        << window.Now().Text();
+    const auto listsNight = [&] {
+        for (int i = 0; i < playlists->GetCount(); ++i) {
+            if (playlists->GetLBText(i).ends_with(": Night")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(listsNight());
+
+    music.AddSong({"Music/first.wav", "First Song", "Artist A"});
+    music.AddM3u("Music/Night.m3u", {"first.wav"});
+    ASSERT_TRUE(fixtures::PumpUntil(owner.loop, listsNight, 5000))
+        << "waited for the new folder's playlist";
+    EXPECT_TRUE(fixtures::PumpUntil(
+        owner.loop, [&] { return !tells(); }, 5000))
+        << "the line stays:\n"
+        << window.Now().Text();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <sstream>
 
 #include "PlayerTestBase.h"
 #include "TestFrame.h"
@@ -159,6 +160,32 @@ TEST_F(EventsViewTest, TheViewSaysWhenTheLibraryHoldsMorePlaylistFilesThanItRead
         return view.Now().Notes().GetWindowText().find("Library: more than 1000 playlist files") !=
                std::string::npos;
     })) << view.Text();
+}
+
+TEST_F(EventsViewTest, AMissingMusicFolderIsToldUntilItAppearsAndIsListed) {
+    folder = music.Path() / "Music";
+    TestFrame frame(desktop);
+    std::unique_ptr<ui::Window> window = Hosted().CreateView(frame, 1014, {0, 0, 300, 120});
+    auto& view = dynamic_cast<player::PlayerView&>(*window);
+    const std::string missing = "No music folder: " + folder.string();
+    const auto tells = [&] {
+        loop.Advance(600);  // the view's refresh timer
+        std::istringstream notes(view.Now().Notes().GetWindowText());
+        for (std::string line; std::getline(notes, line);) {
+            if (line == missing) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(PumpUntil(tells)) << "waited for the missing folder's line:\n" << view.Text();
+    EXPECT_TRUE(LibraryNames().empty());
+
+    music.AddSong({"Music/first.wav", "First Song", "Artist A"});
+    music.AddM3u("Music/Night.m3u", {"first.wav"});
+    ASSERT_TRUE(PumpUntil([&] { return LibraryNames() == std::vector<std::string>{"Night"}; }))
+        << "waited for the new folder's playlist";
+    EXPECT_TRUE(PumpUntil([&] { return !tells(); })) << "the line stays:\n" << view.Text();
 }
 
 TEST_F(EventsViewTest, FullScreenGoesToTheWindowThatHoldsTheView) {

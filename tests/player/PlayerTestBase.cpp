@@ -29,7 +29,8 @@ void PlayerTestBase::Put(const DispatchRef& object, int dispid, Variant value) {
 
 automation::DispatchRef PlayerTestBase::Player() {
     if (!m_player) {
-        program = std::make_unique<player::PlayerProgram>(desktop, music.Path(), drives, output);
+        program = std::make_unique<player::PlayerProgram>(
+            desktop, folder.empty() ? music.Path() : folder, drives, output);
         m_player = program->CreateControl();
     }
     return m_player;

@@ -77,6 +77,8 @@ protected:
 
     media::AudioOutput output{"autoaudiosink", true};
     fixtures::MusicFolder music;
+    // The control's music folder, when not the music folder itself.
+    std::filesystem::path folder;
     ui::ManualEventLoop loop;
     ui::RecordingHost host;
     ui::Desktop desktop{loop, host};

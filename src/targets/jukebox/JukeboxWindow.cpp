@@ -123,6 +123,17 @@ void JukeboxWindow::FillTracks() {
     m_tracks.SetMarked(current ? static_cast<int>(*current) : ui::ListView::kNone);
 }
 
+std::string JukeboxWindow::LibraryNotes() const {
+    std::string notes;
+    for (const auto& source : m_jukebox.Sources()) {
+        const std::string note = source->GetLibrary().Notes();
+        if (!note.empty()) {
+            notes += (notes.empty() ? "" : "\n") + note;
+        }
+    }
+    return notes;
+}
+
 void JukeboxWindow::Refresh() {
     if (!Exists()) {
         return;
@@ -134,7 +145,7 @@ void JukeboxWindow::Refresh() {
 void JukeboxWindow::RefreshPlayback() {
     if (Exists()) {
         FillTracks();
-        m_now.Show(m_jukebox.Player());
+        m_now.Show(m_jukebox.Player(), LibraryNotes());
     }
 }
 

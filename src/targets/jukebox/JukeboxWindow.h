@@ -56,6 +56,8 @@ private:
     void FillPlaylists();
     void OnCommand(int id, int code);
     void FillTracks();
+    // What every source's folder tells of itself, a line each.
+    std::string LibraryNotes() const;
 
     Jukebox& m_jukebox;
     ui::ComboBox m_playlists;

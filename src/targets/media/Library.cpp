@@ -75,10 +75,22 @@ void Library::Begin() {
         });
 }
 
+std::string Library::Notes() const {
+    std::string notes;
+    if (m_missing) {
+        notes = "No music folder: " + m_folder.string();
+    }
+    if (!m_problem.empty()) {
+        notes += (notes.empty() ? "" : "\n") + ("Library: " + m_problem);
+    }
+    return notes;
+}
+
 void Library::Take(const LibraryReading& reading) {
     m_playlists = reading.Playlists();
     m_whole = reading.WholeFolder();
     m_problem = reading.Problem();
+    m_missing = reading.FolderMissing();
     m_playlistReads = reading.PlaylistReads();
     m_shown = true;
     if (m_changed) {

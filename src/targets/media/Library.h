@@ -49,6 +49,11 @@ public:
     const std::shared_ptr<const Playlist>& WholeFolder() const { return m_whole; }
     // What the last scan could not read (too many playlists), or empty.
     const std::string& Problem() const { return m_problem; }
+    // The last reading found no folder there.
+    bool FolderMissing() const { return m_missing; }
+    // What a window showing the library tells of it, a line each: the
+    // missing folder, what the last scan could not read; or empty.
+    std::string Notes() const;
     // The side door: how many times a playlist file was parsed.
     std::size_t PlaylistReads() const { return m_playlistReads; }
 
@@ -66,6 +71,7 @@ private:
     std::vector<std::shared_ptr<const Playlist>> m_playlists;
     std::shared_ptr<const Playlist> m_whole;
     std::string m_problem;
+    bool m_missing = false;
     std::size_t m_playlistReads = 0;
     bool m_shown = false;  // a reading's lists were taken
     // Tells work that comes back whether the library is still there.

@@ -42,6 +42,9 @@ void LibraryReading::List() {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     std::filesystem::directory_iterator it(m_folder, error);
+    // A folder that cannot be read for another reason is not told as missing.
+    m_missing =
+        error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         const std::filesystem::path& path = it->path();
         if (!PlaylistFile::IsPlaylistName(path)) {

@@ -47,6 +47,8 @@ public:
     const std::shared_ptr<const Playlist>& WholeFolder() const { return m_whole; }
     // What the last listing could not read (too many playlists), or empty.
     const std::string& Problem() const { return m_problem; }
+    // The last listing found no folder there (not yet made, or taken away).
+    bool FolderMissing() const { return m_missing; }
     // How many times a playlist file was parsed, over all readings.
     std::size_t PlaylistReads() const { return m_playlistReads; }
     // How many times a music file's tags were read, over all readings.
@@ -86,6 +88,7 @@ private:
     std::vector<std::shared_ptr<const Playlist>> m_playlists;
     std::shared_ptr<const Playlist> m_whole;
     std::string m_problem;
+    bool m_missing = false;
     std::size_t m_playlistReads = 0;
     std::size_t m_tagReads = 0;
 };

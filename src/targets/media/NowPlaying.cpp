@@ -71,7 +71,7 @@ void NowPlaying::Layout(const ui::Rect& rect) {
     m_notes.MoveWindow({left, top, right, std::max(top, rect.bottom - margin)});
 }
 
-void NowPlaying::Show(const Playback& playback, const std::string& libraryProblem) {
+void NowPlaying::Show(const Playback& playback, const std::string& libraryNotes) {
     const Track* track = playback.CurrentTrack();
     m_title.SetWindowText(track != nullptr ? track->name : "No item");
     m_artist.SetWindowText(track != nullptr ? track->author : "");
@@ -109,8 +109,8 @@ void NowPlaying::Show(const Playback& playback, const std::string& libraryProble
     if (!playback.Note().empty()) {
         add(playback.Note());
     }
-    if (!libraryProblem.empty()) {
-        add("Library: " + libraryProblem);
+    if (!libraryNotes.empty()) {
+        add(libraryNotes);
     }
     m_notes.SetWindowText(notes);
 

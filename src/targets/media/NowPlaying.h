@@ -23,7 +23,8 @@ public:
 
     void Create(ui::Window& parent, int firstId);
     void Layout(const ui::Rect& rect);
-    void Show(const Playback& playback, const std::string& libraryProblem = {});
+    // libraryNotes: what the libraries shown tell of themselves (Library::Notes).
+    void Show(const Playback& playback, const std::string& libraryNotes = {});
 
     const ui::Picture& Cover() const { return m_cover; }
     const ui::Static& Title() const { return m_title; }

@@ -32,7 +32,7 @@ void PlayerView::LayoutIfMoved() {
 void PlayerView::Refresh() {
     LayoutIfMoved();
     if (std::shared_ptr<PlayerInstance> instance = m_instance.lock()) {
-        m_now.Show(instance->GetPlayback(), instance->GetLibrary().Problem());
+        m_now.Show(instance->GetPlayback(), instance->GetLibrary().Notes());
     }
 }
 
