@@ -13,15 +13,16 @@ bool CITunesEvents::QueryInterface(const std::string& interfaceId) const {
 
 automation::Variant CITunesEvents::Invoke(int dispid, automation::CallKind kind,
                                           std::span<const automation::Variant> args) {
-    if (dispid != itunes::kOnDatabaseChangedEvent || kind != automation::CallKind::Method) {
+    const bool changed = dispid == itunes::kOnDatabaseChangedEvent;
+    if ((!changed && dispid != itunes::kOnQuittingEvent) || kind != automation::CallKind::Method) {
         throw automation::AutomationError("Unknown name.");
     }
-    if (args.size() != kArgumentCount) {
+    if (args.size() != (changed ? kArgumentCount : 0)) {
         throw automation::AutomationError("Invalid number of parameters.");
     }
     const auto anchor = m_page.lock();
     if (anchor && *anchor != nullptr) {
-        (*anchor)->PostMessage(WM_PLAYLISTSCHANGED, 0, 0);
+        (*anchor)->PostMessage(changed ? WM_PLAYLISTSCHANGED : WM_JUKEBOXQUITTING, 0, 0);
     }
     return {};
 }

@@ -7,8 +7,9 @@
 #include "ui/Window.h"
 
 // The page's sink for the jukebox's events: member 1,
-// "OnDatabaseChangedEvent", asks the page to rebuild its playlist list. It
-// only posts that request, so the list is never rebuilt inside a callback.
+// "OnDatabaseChangedEvent", asks the page to rebuild its playlist list;
+// member 8, "OnQuittingEvent", to join the jukebox again. It only posts the
+// request, so nothing is rebuilt inside a callback.
 class CITunesEvents : public automation::Dispatch {
 public:
     static constexpr int kArgumentCount = 2;
@@ -20,8 +21,9 @@ public:
     // interface and the sink's own dispatch interface.
     bool QueryInterface(const std::string& interfaceId) const;
 
-    // Member 1 with two arguments posts the request; any other member id,
-    // kind or argument count is refused with AutomationError.
+    // Member 1 with two arguments or member 8 with none posts its request;
+    // any other member id, kind or argument count is refused with
+    // AutomationError.
     automation::Variant Invoke(int dispid, automation::CallKind kind,
                                std::span<const automation::Variant> args) override;
 

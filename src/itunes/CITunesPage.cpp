@@ -34,6 +34,7 @@ constexpr std::int32_t kVolumeStep = 5;
 using Entry = ui::MessageEntry<CITunesPage>;
 constexpr Entry kMessageMap[] = {
     Entry::OnMessage(WM_PLAYLISTSCHANGED, &CITunesPage::OnPlaylistsChanged),
+    Entry::OnMessage(WM_JUKEBOXQUITTING, &CITunesPage::OnJukeboxQuitting),
     Entry::OnCommand(IDC_PLAYLIST, &CITunesPage::OnSelectPlaylist, ui::CBN_SELCHANGE),
     Entry::OnCommand(IDC_START, &CITunesPage::OnStart),
     Entry::OnCommand(IDC_RESTART, &CITunesPage::OnStart),
@@ -110,6 +111,36 @@ void CITunesPage::Connect() {
     RebuildPlaylists();
 }
 
+void CITunesPage::Rejoin() {
+    m_bRejoin = false;
+    CloseTarget();
+    try {
+        Connect();
+    } catch (const std::exception&) {
+        CloseTarget();
+    }
+    if (!IsConnected()) {
+        return;
+    }
+    m_strNotice = FormatString(IDS_JOINED, JukeboxName().c_str());
+    m_bNoticeNew = true;
+}
+
+std::string CITunesPage::JukeboxName() const {
+    std::shared_ptr<IITSourceCollection> sources;
+    m_pITunes->get_Sources(&sources);
+    std::int32_t count = 0;
+    std::shared_ptr<IITSource> source;
+    if (sources && sources->get_Count(&count).Succeeded() && count > 0) {
+        sources->get_Item(1, &source);
+    }
+    std::optional<std::string> name;
+    if (source) {
+        source->get_Name(&name);
+    }
+    return name ? automation::ToHandheldText(*name, wire::kMaxTextBytes) : m_strShortName;
+}
+
 void CITunesPage::AdviseEvents() {
     const auto container =
         std::dynamic_pointer_cast<automation::IConnectionPointContainer>(m_pITunes);
@@ -132,6 +163,11 @@ void CITunesPage::AdviseEvents() {
 
 ui::LRESULT CITunesPage::OnPlaylistsChanged(ui::WPARAM, ui::LPARAM) {
     Guarded([this] { RebuildPlaylists(); });
+    return 0;
+}
+
+ui::LRESULT CITunesPage::OnJukeboxQuitting(ui::WPARAM, ui::LPARAM) {
+    m_bRejoin = true;
     return 0;
 }
 
@@ -284,6 +320,9 @@ std::string CITunesPage::TrackText() const {
 }
 
 bool CITunesPage::QueryStatus(std::uint32_t& word, std::string& text) {
+    if (m_bRejoin) {
+        Rejoin();
+    }
     const auto* list = Item<ui::ComboBox>(IDC_PLAYLIST);
     const bool selected = list != nullptr && list->GetCurSel() >= 0;
     const bool connected = IsConnected();
@@ -291,13 +330,30 @@ bool CITunesPage::QueryStatus(std::uint32_t& word, std::string& text) {
     // The status text of a selected playlist is the current track's.
     std::string newText = key == kPlaylistSelected ? TrackText() : m_strStatus;
     const bool acted = std::exchange(m_bActed, false);
-    if (!acted && key == m_nStateKey && newText == m_strStatus) {
+    bool changed = acted || key != m_nStateKey || newText != m_strStatus;
+    // An action tells its own outcome instead.
+    if (std::exchange(m_bNoticeNew, false) && !acted) {
+        m_strNoticeOver = newText;
+        changed = true;
+    } else if (!m_strNotice.empty()) {
+        // Only a playing track's text moves on; the others are the page's own.
+        const bool moved = key == kPlaylistSelected && newText != m_strNoticeOver;
+        if (!acted && key == m_nStateKey && !moved) {
+            return false;  // the notice stands
+        }
+        m_strNotice.clear();
+        changed = true;
+    }
+    if (!changed) {
         return false;
     }
     m_nStateKey = key;
     m_nItemPos = 0;
     text = std::move(newText);
     DescribeStatus(word, text);
+    if (!m_strNotice.empty()) {
+        text = m_strNotice;
+    }
     return true;
 }
 
@@ -351,6 +407,9 @@ void CITunesPage::UpdateControls() {
 
 template <class Action>
 void CITunesPage::Act(Action action, bool refresh) {
+    if (m_bRejoin) {
+        Rejoin();
+    }
     if (!IsConnected()) {
         return;
     }

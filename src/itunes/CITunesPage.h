@@ -54,9 +54,14 @@ public:
     const std::vector<PlaylistEntry>& PlaylistTable() const { return m_playlists; }
 
     ui::LRESULT OnPlaylistsChanged(ui::WPARAM, ui::LPARAM);
+    // The jukebox goes: the next poll or action joins the one there is now.
+    ui::LRESULT OnJukeboxQuitting(ui::WPARAM, ui::LPARAM);
 
 private:
     void Connect();
+    // Lets the jukebox go and joins the one a new creation gives, saying so.
+    void Rejoin();
+    std::string JukeboxName() const;
     void AdviseEvents();
     void Unadvise();
     std::shared_ptr<itunes::IITPlaylist> PlaylistAt(const PlaylistEntry& entry) const;
@@ -81,4 +86,10 @@ private:
     // Set by each action, so that the poll after it reports the new state
     // even when the track text stays the same.
     bool m_bActed = false;
+    bool m_bRejoin = false;
+    // "Joined ..." after a rejoin: told at the next poll, and standing in
+    // for the status text until the state or the track moves on.
+    std::string m_strNotice;
+    bool m_bNoticeNew = false;
+    std::string m_strNoticeOver;
 };

@@ -12,8 +12,10 @@ inline constexpr const char* kSinkInterfaceId = "{DD86BE57-582F-41C7-AD82-0522B6
 inline constexpr const char* kDispatchInterfaceId = "{00020400-0000-0000-C000-000000000046}";
 inline constexpr const char* kUnknownInterfaceId = "{00000000-0000-0000-C000-000000000046}";
 
-// The one event the page listens to.
+// The events the page listens to: the playlists changed; the jukebox goes,
+// and a new creation gives the one that answers now (no arguments).
 inline constexpr int kOnDatabaseChangedEvent = 1;
+inline constexpr int kOnQuittingEvent = 8;
 
 // Player states of get_PlayerState.
 inline constexpr int kPlayerStopped = 0;

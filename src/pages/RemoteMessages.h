@@ -9,6 +9,9 @@
 // To a player page from its player window or event sink: the playlists or a
 // disc changed, so the page refills its playlist list. wParam, lParam: 0.
 inline constexpr std::uint32_t WM_PLAYLISTSCHANGED = ui::WM_USER + 1;
+// To the jukebox page from its event sink: the jukebox goes, so the page
+// joins the one that answers now at its next poll. wParam, lParam: 0.
+inline constexpr std::uint32_t WM_JUKEBOXQUITTING = ui::WM_USER + 4;
 
 // From the Setup page to the main window:
 // wParam: page index 0..2; lParam: non-zero gives the page a tab, zero takes

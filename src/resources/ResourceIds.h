@@ -60,6 +60,7 @@ constexpr int IDS_NOPRESENTATION = 1004;
 constexpr int IDS_ENDED = 1005;
 constexpr int IDS_NOCONNECTION = 1006;
 constexpr int IDS_NOPLAYLIST = 1008;
+constexpr int IDS_JOINED = 1009;
 constexpr int IDS_TAB_SETUP = 1999;
 constexpr int IDS_TAB_FIRST = 2000;  // 2000..2002, one per application page
 constexpr int IDS_ACTION_STARTPAUSE = 2022;

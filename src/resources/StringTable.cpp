@@ -19,6 +19,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_ENDED, "Ended"},
     {IDS_NOCONNECTION, "No connection"},
     {IDS_NOPLAYLIST, "No playlist selected"},
+    {IDS_JOINED, "Joined %s"},
     {IDS_TAB_SETUP, "Setup"},
     {IDS_TAB_FIRST + 0, "PowerPoint"},
     {IDS_TAB_FIRST + 1, "WMP"},

@@ -18,14 +18,26 @@ protected:
     std::unique_ptr<CITunesEvents> sink;
 };
 
-TEST_F(EventSinkTest, MemberOnePostsOneRebuildRequestAndNothingElse) {
-    owner.loop.DeliverPosted();
-    const Variant args[2];
-    sink->Invoke(itunes::kOnDatabaseChangedEvent, CallKind::Method, args);
-    ASSERT_EQ(owner.loop.PostedCount(), 1u);
-    EXPECT_EQ(owner.loop.Posted().front().second.message, WM_PLAYLISTSCHANGED);
-    EXPECT_EQ(owner.loop.Posted().front().second.wParam, 0u);
-    EXPECT_EQ(owner.loop.Posted().front().second.lParam, 0);
+TEST_F(EventSinkTest, EachMemberPostsOneRequestAndNothingElse) {
+    const struct {
+        const char* name;
+        int dispid;
+        std::size_t args;
+        std::uint32_t message;
+    } cases[] = {
+        {"the database changed", itunes::kOnDatabaseChangedEvent, 2, WM_PLAYLISTSCHANGED},
+        {"the jukebox quits", itunes::kOnQuittingEvent, 0, WM_JUKEBOXQUITTING},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.loop.DeliverPosted();
+        const std::vector<Variant> args(c.args);
+        sink->Invoke(c.dispid, CallKind::Method, args);
+        ASSERT_EQ(owner.loop.PostedCount(), 1u);
+        EXPECT_EQ(owner.loop.Posted().front().second.message, c.message);
+        EXPECT_EQ(owner.loop.Posted().front().second.wParam, 0u);
+        EXPECT_EQ(owner.loop.Posted().front().second.lParam, 0);
+    }
 }
 
 TEST_F(EventSinkTest, OtherMembersKindsAndArgumentCountsAreRefused) {
@@ -41,6 +53,8 @@ TEST_F(EventSinkTest, OtherMembersKindsAndArgumentCountsAreRefused) {
         {"a property get", 1, CallKind::PropertyGet, 2},
         {"no argument", 1, CallKind::Method, 0},
         {"three arguments", 1, CallKind::Method, 3},
+        {"quitting with arguments", 8, CallKind::Method, 2},
+        {"quitting as a property get", 8, CallKind::PropertyGet, 0},
     };
     owner.loop.DeliverPosted();
     for (const Case& c : cases) {

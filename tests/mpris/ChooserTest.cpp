@@ -94,3 +94,23 @@ TEST_F(ChooserTest, APlayerThatDoesNotAnswerGivesDeskwandsJukebox) {
     EXPECT_LT(spent, 3000) << spent << " ms";
     mpv->Continue();
 }
+
+TEST_F(ChooserTest, WithNoPlayerNamedAPlayerThatStartsUnderTheShownPageIsJoined) {
+    Open();
+    ASSERT_EQ(Player(), nullptr) << "no player yet: Deskwand's own jukebox";
+    ASSERT_NE(program.Running(), nullptr);
+
+    StartMpv();
+    ASSERT_TRUE(PumpUntil([&] {
+        page->RefreshStatus();
+        return StatusLine().starts_with("Joined ");
+    })) << "waited for the page to say it joined: "
+        << StatusLine();
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(Player()->BusName(), MpvPlayer::kBusName);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Now Playing"});
+    EXPECT_EQ(program.Running(), nullptr) << "Deskwand's own jukebox is let go";
+    Bytes("S");
+    EXPECT_TRUE(PollUntilStatus("First Song - Artist A")) << StatusLine();
+    EXPECT_TRUE(owner.host.messageBoxes.empty());
+}

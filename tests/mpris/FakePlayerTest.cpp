@@ -203,3 +203,30 @@ TEST_F(FakePlayerTest, ASkipThePlayerDoesNotSignalSettlesOnAReading) {
         EXPECT_EQ(StatusLine(), shows) << "after " << key;
     }
 }
+
+TEST_F(FakePlayerTest, APlayerWhoseNameGoesAndComesBackIsJoinedAgainAtTheNextPoll) {
+    StartFake({});
+    Open();
+    ASSERT_TRUE(PollUntilStatus("Track 0 - Faker")) << StatusLine();
+    const auto before = Player();
+
+    fake.reset();
+    ASSERT_TRUE(client->WaitForOwner(FakePlayer::kBusName, false, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return before->IsGone(); })) << "waited for the player to go";
+    page->RefreshStatus();
+    EXPECT_EQ(Player(), before) << "nobody came: the page keeps what it had";
+
+    StartFake({});
+    ASSERT_TRUE(PollUntilStatus("Joined Fake"))
+        << "waited for the page to say it joined: " << StatusLine();
+    ASSERT_NE(Player(), before);
+    EXPECT_FALSE(Player()->IsGone());
+    EXPECT_EQ(owner.Texts(wire::FrameType::StatusText).back(), "Joined Fake")
+        << "the handheld is told too";
+    // The notice stands while nothing moves, and the page's keys reach the new player.
+    page->RefreshStatus();
+    EXPECT_EQ(StatusLine(), "Joined Fake");
+    Bytes("L");
+    EXPECT_TRUE(PollUntilStatus("Track 1 - Faker")) << StatusLine();
+    EXPECT_TRUE(owner.host.messageBoxes.empty());
+}

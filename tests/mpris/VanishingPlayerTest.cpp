@@ -77,3 +77,26 @@ TEST_F(VanishingPlayerTest, TheBusGoingAwayLeavesThePageWorkingWithoutATrack) {
     EXPECT_TRUE(page->IsConnected());
     EXPECT_EQ(StatusLine(), "Ready");
 }
+
+TEST_F(VanishingPlayerTest, APlayerStartedAgainIsJoinedAgainAndTheKeysReachIt) {
+    PlayFirstSong();
+    const auto before = Player();
+    mpv->Quit();
+    ASSERT_TRUE(client->WaitForOwner(MpvPlayer::kBusName, false, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return before->IsGone(); })) << "the bus tells the player went";
+
+    StartMpv();
+    ASSERT_TRUE(PumpUntil([&] {
+        page->RefreshStatus();
+        return StatusLine().starts_with("Joined ");
+    })) << "waited for the page to say it joined: "
+        << StatusLine();
+    ASSERT_NE(Player(), before);
+    EXPECT_EQ(StatusLine(), "Joined " + Player()->Identity());
+    EXPECT_EQ(Selected(), "Now Playing");
+    Bytes("S");
+    EXPECT_TRUE(PollUntilStatus("First Song - Artist A")) << StatusLine();
+    Bytes("L");
+    EXPECT_TRUE(PollUntilStatus("Second Song - Artist B")) << StatusLine();
+    EXPECT_TRUE(owner.host.messageBoxes.empty());
+}

@@ -11,6 +11,7 @@ public:
                  std::int32_t sourceId)
         : JukeboxObject(std::move(jukebox), std::move(probe)), m_sourceId(sourceId) {}
 
+    automation::CallStatus get_Name(std::optional<std::string>* name) override;
     automation::CallStatus get_Playlists(
         std::shared_ptr<itunes::IITPlaylistCollection>* playlists) override;
 

@@ -6,10 +6,14 @@ namespace mpris {
 
 automation::Variant EventRelay::Invoke(int dispid, automation::CallKind kind,
                                        std::span<const automation::Variant>) {
-    if (dispid != itunes::kOnDatabaseChangedEvent || kind != automation::CallKind::Method) {
+    if (kind != automation::CallKind::Method) {
         throw automation::AutomationError("The sink has no such member.");
     }
-    m_changed();
+    // Other events pass by unheard: a refusal would stop them before the
+    // sinks advised after this one.
+    if (dispid == itunes::kOnDatabaseChangedEvent) {
+        m_changed();
+    }
     return {};
 }
 

@@ -7,8 +7,8 @@
 
 namespace mpris {
 
-// An event sink that hands the database-changed event to a function; any
-// other member is refused.
+// An event sink that hands the database-changed event to a function; other
+// events it lets pass, and a call that is not an event it refuses.
 class EventRelay : public automation::Dispatch {
 public:
     explicit EventRelay(std::function<void()> changed) : m_changed(std::move(changed)) {}

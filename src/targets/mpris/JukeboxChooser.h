@@ -13,11 +13,14 @@
 namespace mpris {
 
 class JukeboxPublisher;
+class MprisJukebox;
 
 // Chooses, at each creation of the jukebox's application object, which
 // jukebox answers: an MPRIS player on the session bus or Deskwand's own,
 // by the setting JukeboxPlayer. Deskwand's own is published on the bus
-// while it runs.
+// while it runs. When a player the setting takes comes onto the bus while
+// the last jukebox made is Deskwand's own or a player that left, that
+// jukebox fires its quitting event, so that its user creates one again.
 class JukeboxChooser {
 public:
     static constexpr const char* kSetting = "JukeboxPlayer";
@@ -49,6 +52,8 @@ public:
     // The bus name of the player that the setting names and that runs, or
     // empty: empty setting = the first other player by name; "builtin" = none.
     std::string ChoosePlayer(const std::string& setting);
+    // Whether the setting takes the player of that bus name.
+    static bool Takes(const std::string& setting, const std::string& busName);
     // The MPRIS players on the bus but Deskwand's own, by name.
     std::vector<std::string> PlayerNames();
 
@@ -60,6 +65,9 @@ public:
 
 private:
     automation::DispatchRef Builtin();
+    void WatchArrivals();
+    static int OnNameOwnerChanged(sd_bus_message* message, void* self, sd_bus_error*);
+    void Arrived(const std::string& busName);
 
     jukebox::JukeboxProgram& m_builtin;
     SettingReader m_setting;
@@ -68,6 +76,13 @@ private:
     std::shared_ptr<BusConnection> m_bus;
     std::unique_ptr<JukeboxPublisher> m_publisher;
     std::weak_ptr<PlayerLink> m_lastPlayer;
+    // The last jukebox made: a player's, or Deskwand's own when that is null
+    // and m_lastBuiltin holds.
+    std::weak_ptr<MprisJukebox> m_lastJukebox;
+    bool m_lastBuiltin = false;
+    sd_bus_slot* m_arrivals = nullptr;
+    // Tells a deferred reaction whether the chooser is still there.
+    std::shared_ptr<int> m_present = std::make_shared<int>(0);
 };
 
 }  // namespace mpris

@@ -4,6 +4,14 @@
 
 namespace mpris {
 
+automation::CallStatus MprisSource::get_Name(std::optional<std::string>* name) {
+    automation::CallStatus status = Enter();
+    if (status.Succeeded()) {
+        *name = Player().Identity();
+    }
+    return status;
+}
+
 automation::CallStatus MprisSource::get_Playlists(
     std::shared_ptr<itunes::IITPlaylistCollection>* playlists) {
     automation::CallStatus status = Enter();

@@ -10,6 +10,7 @@ class MprisSource : public itunes::IITSource, private MprisObject {
 public:
     using MprisObject::MprisObject;
 
+    automation::CallStatus get_Name(std::optional<std::string>* name) override;
     automation::CallStatus get_Playlists(
         std::shared_ptr<itunes::IITPlaylistCollection>* playlists) override;
 };
