@@ -55,9 +55,11 @@ void JukeboxChooser::WatchArrivals() {
     const std::string rule =
         "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
         "member='NameOwnerChanged',arg0namespace='org.mpris.MediaPlayer2'";
-    // Without the match a player that comes later is only joined at the next start.
-    if (sd_bus_add_match(m_bus->Bus(), &m_arrivals, rule.c_str(),
-                         &JukeboxChooser::OnNameOwnerChanged, this) < 0) {
+    // Installed without waiting, as the player's own matches are; without it
+    // a player that comes later is only joined at the next start.
+    const auto installed = [](sd_bus_message*, void*, sd_bus_error*) { return 0; };
+    if (sd_bus_add_match_async(m_bus->Bus(), &m_arrivals, rule.c_str(),
+                               &JukeboxChooser::OnNameOwnerChanged, installed, this) < 0) {
         m_arrivals = nullptr;
     }
     m_bus->Rearm();
