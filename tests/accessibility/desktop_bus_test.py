@@ -79,9 +79,12 @@ class Session:
     def _start_display(self):
         ready_read, ready_write = os.pipe()
         errors = self._file("xvfb-errors.txt")
+        # -noreset: else the server resets whenever its last client goes (the
+        # bus client's and the bus launcher's look at the root window) and
+        # drops a client that connects meanwhile, as the program does.
         server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(ready_write), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp"], pass_fds=(ready_write,), stderr=errors)
+             "-nolisten", "tcp", "-noreset"], pass_fds=(ready_write,), stderr=errors)
         self.processes.append(server)
         os.close(ready_write)
         number = b""
@@ -129,6 +132,15 @@ class Session:
         errors = self._file("deskwand-errors.txt")
         self.program = subprocess.Popen([PROGRAM, *args], env=env, stderr=errors)
         self.processes.append(self.program)
+
+    def why(self):
+        """What the program said, once it has ended."""
+        if self.program is None or self.program.poll() is None:
+            return ""
+        for f in self.files:
+            f.flush()
+        with open(os.path.join(self.home, "deskwand-errors.txt")) as f:
+            return "; it ended with %d: %s" % (self.program.returncode, f.read().strip())
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], check=True, timeout=WAIT_S,
@@ -178,7 +190,7 @@ class ProgramOnTheBus(unittest.TestCase):
                     return app
             return None
         app = wait_until(found)
-        self.assertIsNotNone(app, "the program did not appear on the bus")
+        self.assertIsNotNone(app, "the program did not appear on the bus" + self.session.why())
         return app
 
     def main_window(self):

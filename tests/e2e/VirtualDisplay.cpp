@@ -22,11 +22,14 @@ VirtualDisplay::VirtualDisplay(const std::string& errorFile) : m_xdotool(FindPro
         return;
     }
     // The server writes its display number to fd 3 once it is ready.
-    auto server =
-        std::make_unique<ChildProcess>(xvfb,
-                                       std::vector<std::string>{"-displayfd", "3", "-screen", "0",
-                                                                "1024x768x24", "-nolisten", "tcp"},
-                                       ChildProcess::Environment{}, ready[1], errorFile);
+    // -noreset: else it resets whenever its last client goes (an xdotool
+    // search while the program starts) and drops a client that connects
+    // meanwhile.
+    auto server = std::make_unique<ChildProcess>(
+        xvfb,
+        std::vector<std::string>{"-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
+                                 "tcp", "-noreset"},
+        ChildProcess::Environment{}, ready[1], errorFile);
     ::close(ready[1]);
     // The number and its newline come in two writes; the pipe stays open
     // until both are in, or the server would take the closed pipe for a
