@@ -220,6 +220,59 @@ INSTANTIATE_TEST_SUITE_P(Links, HandheldToolOverLink,
                              }
                          });
 
+// A status word that shows Pause.
+const Bytes kPausingWord = {'Z', 'E', 'B', 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x08};
+
+// Each step goes out once the handheld shows what the one before waited
+// for, and not before.
+TEST(HandheldToolWaits, TheNextStepGoesOutOnceTheHandheldShowsWhatItWaitsFor) {
+    PcEnd pc(LinkKind::Tcp);
+    ToolProcess tool(With(pc.ToolArgs(), {"--wait-for-ms", std::to_string(kWaitMs), "--script",
+                                          "\\x00", "--then-wait-for", "Ready", "--script", "S",
+                                          "--then-wait-for-word", "8/8", "--script", "W"}));
+    const int fd = pc.Attach(tool);
+    ASSERT_GE(fd, 0) << tool.Errors();
+    EXPECT_EQ(ReadBytes(fd, 1, kWaitMs), Bytes{0x00});
+    const Bytes state = handheld_test::Joined(handheld_test::kITunesFullState);
+    ASSERT_EQ(write(fd, state.data(), state.size()), static_cast<ssize_t>(state.size()));
+    EXPECT_EQ(ReadBytes(fd, 1, 300), Bytes{}) << "sent while \"No connection\" shows";
+    const Bytes& ready = handheld_test::kReadyFrame;
+    ASSERT_EQ(write(fd, ready.data(), ready.size()), static_cast<ssize_t>(ready.size()));
+    EXPECT_EQ(ReadBytes(fd, 1, kWaitMs), Bytes{'S'});
+    EXPECT_EQ(ReadBytes(fd, 1, 300), Bytes{}) << "sent before the word showed Pause";
+    ASSERT_EQ(write(fd, kPausingWord.data(), kPausingWord.size()),
+              static_cast<ssize_t>(kPausingWord.size()));
+    EXPECT_EQ(ReadBytes(fd, 1, kWaitMs), Bytes{'W'});
+    EXPECT_EQ(tool.Finish(10000), 0) << tool.Errors();
+}
+
+// A wait that runs out, or that the PC's close ends, ends the run with
+// code 3 and says what it waited for and what showed.
+TEST(HandheldToolWaits, OneInVainEndsTheRunWithCodeThree) {
+    for (const bool close : {false, true}) {
+        PcEnd pc(LinkKind::Tcp);
+        ToolProcess tool(
+            With(pc.ToolArgs(), {"--wait-for-ms", close ? "30000" : "200", "--script", "\\x00",
+                                 "--then-wait-for", "Playing", "--script", "S"}));
+        const int fd = pc.Attach(tool);
+        ASSERT_GE(fd, 0) << tool.Errors();
+        EXPECT_EQ(ReadBytes(fd, 1, kWaitMs), Bytes{0x00});
+        const Bytes& ready = handheld_test::kReadyFrame;
+        ASSERT_EQ(write(fd, ready.data(), ready.size()), static_cast<ssize_t>(ready.size()));
+        if (close) {
+            pc.Close();
+        } else {
+            EXPECT_EQ(ReadBytes(fd, 100, kWaitMs), Bytes{}) << "the step after it never goes out";
+        }
+        EXPECT_EQ(tool.Finish(kWaitMs), 3) << tool.Errors();
+        EXPECT_NE(tool.Errors().find("status text \"Playing\" did not come"), std::string::npos)
+            << tool.Errors();
+        EXPECT_NE(tool.Errors().find("shown: \"Ready\""), std::string::npos) << tool.Errors();
+        EXPECT_EQ(tool.Errors().find("closed the link") != std::string::npos, close)
+            << tool.Errors();
+    }
+}
+
 struct EndingCase {
     const char* name;
     int signal;  // 0: the quit key

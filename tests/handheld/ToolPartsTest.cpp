@@ -75,6 +75,19 @@ TEST(CommandLineParse, KeepsTheStepsInTheirOrder) {
     EXPECT_EQ(line.finalWaitMs, 50);
 }
 
+TEST(CommandLineParse, AWaitForWhatTheHandheldShowsTakesTheBoundGivenBeforeIt) {
+    const CommandLine line =
+        CommandLine::Parse({"--pty", "--then-wait-for", "Ready", "--wait-for-ms", "250",
+                            "--then-wait-for-word", "1A/0E", "--then-wait-for-word", "8"});
+    EXPECT_TRUE(line.bScripted);
+    ASSERT_EQ(line.steps.size(), 3u);
+    EXPECT_EQ(line.steps[0].untilText, "Ready");
+    EXPECT_EQ(line.steps[0].untilMs, 10000) << "the default bound";
+    EXPECT_EQ(line.steps[1].untilWord, (StatusBits{0x0A, 0x0E})) << "only the masked bits count";
+    EXPECT_EQ(line.steps[1].untilMs, 250);
+    EXPECT_EQ(line.steps[2].untilWord, (StatusBits{0x08, 0xFFFFFFFF}));
+}
+
 TEST(CommandLineParse, WithoutScriptOptionsItIsInteractive) {
     const CommandLine line = CommandLine::Parse({"--serial", "/dev/ttyS0"});
     EXPECT_EQ(line.link, CommandLine::LinkKind::Serial);
@@ -94,6 +107,10 @@ TEST(CommandLineParse, RefusesBadArguments) {
         {"negative wait", {"--pty", "--wait-ms", "-1"}},
         {"wait not a number", {"--pty", "--then-wait-ms", "soon"}},
         {"unknown option", {"--pty", "--verbose"}},
+        {"word not hex", {"--pty", "--then-wait-for-word", "pause"}},
+        {"word without mask digits", {"--pty", "--then-wait-for-word", "8/"}},
+        {"word too long", {"--pty", "--then-wait-for-word", "123456789"}},
+        {"bound not a number", {"--pty", "--wait-for-ms", "long"}},
     };
     for (const auto& c : cases) {
         EXPECT_THROW(CommandLine::Parse(c.args), std::invalid_argument) << c.name;

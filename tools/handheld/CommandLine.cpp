@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <string_view>
 
 #include "ScriptBytes.h"
 
@@ -17,6 +18,27 @@ int ParseMs(const std::string& option, const std::string& text) {
                                     std::to_string(kMaxWaitMs) + ", not \"" + text + "\"");
     }
     return value;
+}
+
+// HEX or HEX/MASK, eight hex digits at most each; no mask: all bits.
+StatusBits ParseBits(const std::string& option, const std::string& text) {
+    const auto hex = [&](std::string_view digits) {
+        std::uint32_t value = 0;
+        const auto [end, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+        if (digits.empty() || digits.size() > 8 || ec != std::errc() ||
+            end != digits.data() + digits.size()) {
+            throw std::invalid_argument(option + " needs hex bits, or HEX/MASK, not \"" + text +
+                                        "\"");
+        }
+        return value;
+    };
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos) {
+        return {hex(text), 0xFFFFFFFF};
+    }
+    const std::uint32_t mask = hex(std::string_view(text).substr(slash + 1));
+    return {hex(std::string_view(text).substr(0, slash)) & mask, mask};
 }
 
 }  // namespace
@@ -50,10 +72,28 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             setLink(LinkKind::Pty, {});
         } else if (arg == "--script") {
             line.bScripted = true;
-            line.steps.push_back({ParseScriptBytes(value()), 0});
+            ScriptStep step;
+            step.bytes = ParseScriptBytes(value());
+            line.steps.push_back(std::move(step));
         } else if (arg == "--then-wait-ms") {
             line.bScripted = true;
-            line.steps.push_back({{}, ParseMs(arg, value())});
+            ScriptStep step;
+            step.waitMs = ParseMs(arg, value());
+            line.steps.push_back(std::move(step));
+        } else if (arg == "--then-wait-for") {
+            line.bScripted = true;
+            ScriptStep step;
+            step.untilText = value();
+            step.untilMs = line.untilMs;
+            line.steps.push_back(std::move(step));
+        } else if (arg == "--then-wait-for-word") {
+            line.bScripted = true;
+            ScriptStep step;
+            step.untilWord = ParseBits(arg, value());
+            step.untilMs = line.untilMs;
+            line.steps.push_back(std::move(step));
+        } else if (arg == "--wait-for-ms") {
+            line.untilMs = ParseMs(arg, value());
         } else if (arg == "--wait-ms") {
             line.bScripted = true;
             line.finalWaitMs = ParseMs(arg, value());
@@ -119,6 +159,14 @@ Interactive mode (no script options; stdin must be a terminal):
 Scripted mode (any of these options; steps run in the order given):
   --script BYTES       send BYTES; escapes \xHH, \0, \n, \r, \t, \\
   --then-wait-ms MS    read for MS milliseconds before the next step
+  --then-wait-for TEXT read until the handheld shows TEXT as its status
+                       text, then go on
+  --then-wait-for-word HEX[/MASK]
+                       read until the status word's bits under MASK (all
+                       when none is given) are those of HEX, then go on
+  --wait-for-ms MS     how long the waits for a text or word that follow
+                       may take (default 10000); one that takes longer ends
+                       the run with exit code 3
   --wait-ms MS         read for MS milliseconds after the last step
                        (default 500), then exit
   Nothing is sent that the script does not say: put \x00 in it to ask for
@@ -133,8 +181,10 @@ Scripted mode (any of these options; steps run in the order given):
   runs once the PC has opened that path; start it with --then-wait-ms if
   the PC may flush its input right after opening.
   Example: deskwand-handheld --connect 127.0.0.1:6363 --script '\x00' \
-             --then-wait-ms 300 --script 'N' --wait-ms 500
+             --then-wait-for Ready --script 'S' --then-wait-for-word 8/8 \
+             --script 'N' --wait-ms 500
 
-Exit codes: 0 done, 1 the link could not be opened or failed, 2 bad usage.
+Exit codes: 0 done, 1 the link could not be opened or failed, 2 bad usage,
+3 a text or word waited for did not come.
 )";
 }

@@ -42,6 +42,7 @@ public:
     std::vector<std::string> Render() const;
 
     const std::string& StatusText() const { return m_strStatus; }
+    std::uint32_t StatusWord() const { return m_dwStatus; }
     const std::string& Notes() const { return m_strNotes; }
 
 private:
