@@ -4,7 +4,8 @@
 
 namespace fixtures {
 
-// A TCP port that nothing listens on at the moment of the call.
+// A TCP port that nothing listens on at the moment of the call, outside the
+// range outgoing connections take their own ports from.
 std::uint16_t FreePort();
 
 // A listening socket of another program on a free port, on all local
