@@ -34,7 +34,7 @@ namespace {
 using namespace resources;
 
 constexpr int kITunes = 2;
-constexpr int kPauseMs = 800;
+constexpr int kWaitMs = 30000;
 
 // Status texts out of deskwand-handheld's JSON lines, in order.
 std::vector<std::string> StatusTexts(const std::vector<std::string>& lines) {
@@ -72,18 +72,26 @@ protected:
     }
 
     // The handheld's run on a thread of its own: the codes, each followed by
-    // a pause, then everything it printed.
-    void StartHandheld(const std::vector<std::string>& codes) {
-        std::vector<std::string> args = {"--connect", "127.0.0.1:" + std::to_string(port)};
-        for (const std::string& code : codes) {
-            args.insert(args.end(), {"--script", code, "--then-wait-ms", std::to_string(kPauseMs)});
+    // a wait until the handheld shows the status text given with it, then
+    // the leave; everything it printed, and its exit code.
+    void StartHandheld(const std::vector<std::pair<std::string, std::string>>& steps) {
+        std::vector<std::string> args = {"--connect", "127.0.0.1:" + std::to_string(port),
+                                         "--wait-for-ms", std::to_string(kWaitMs)};
+        for (const auto& [code, shows] : steps) {
+            args.insert(args.end(), {"--script", code});
+            if (!shows.empty()) {
+                args.insert(args.end(), {"--then-wait-for", shows});
+            }
         }
-        args.insert(args.end(), {"--wait-ms", "300"});
+        // The program ends the link after the leave.
+        args.insert(args.end(), {"--script", "X", "--wait-ms", std::to_string(kWaitMs)});
         m_thread = std::thread([this, args] {
             handheld_test::ToolProcess handheld(args);
-            handheld.Finish(kWatchdogMs);
+            const int code = handheld.Finish(kWatchdogMs);
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_lines = handheld.Lines();
+            m_errors = handheld.Errors();
+            m_code = code;
             m_done = true;
         });
     }
@@ -98,12 +106,22 @@ protected:
     std::thread m_thread;
     std::mutex m_mutex;
     std::vector<std::string> m_lines;
+    std::string m_errors;
+    int m_code = -1;
     std::atomic<bool> m_done{false};
 };
 
 TEST_F(ITunesEndToEndTest, PlayedFromTheHandheldAsThePageShowsIt) {
+    // Each text the page's status line shows, as it is set, and at each step.
     std::set<std::string> shown;
     std::string lastShown;
+    watched.onChange = [&](ui::Window& window, ui::Change change) {
+        CRemoteDlg* main = MainWindow();
+        if (change == ui::Change::Text && window.GetDlgCtrlID() == IDC_STATUS && main != nullptr &&
+            window.GetParent() == &main->Page(kITunes)) {
+            shown.insert(window.GetWindowText());
+        }
+    };
     int state = 0;
     RunProgram([&](CRemoteDlg& main) {
         CControlPage& page = main.Page(kITunes);
@@ -122,7 +140,14 @@ TEST_F(ITunesEndToEndTest, PlayedFromTheHandheldAsThePageShowsIt) {
             list->SelectFromUser(list->FindStringExact("Evening"));
             state = 2;
         } else if (state == 2 && page.GetStatusText() == "Ready") {
-            StartHandheld({"\\x00", "S", "L", "N", "N", "+", "W", "E", "X"});
+            StartHandheld({{"\\x00", "Ready"},
+                           {"S", "First Song - Artist A"},
+                           {"L", "Second Song - Artist B"},
+                           {"N", ""},
+                           {"N", ""},
+                           {"+", ""},
+                           {"W", ""},
+                           {"E", "Ready"}});
             state = 3;
         } else if (state == 3 && m_done) {
             QTimer::singleShot(0, &app, [this, &main] { Click(main.GetDlgItem(IDOK)); });
@@ -136,6 +161,7 @@ TEST_F(ITunesEndToEndTest, PlayedFromTheHandheldAsThePageShowsIt) {
 
     EXPECT_FALSE(watchdogFired);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(m_code, 0) << m_errors << testing::PrintToString(m_lines);
     const std::vector<std::string> texts = StatusTexts(m_lines);
     ASSERT_FALSE(texts.empty()) << testing::PrintToString(m_lines);
     const auto sent = [&](const std::string& text) {

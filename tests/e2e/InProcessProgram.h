@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/WatchedHost.h"
 #include "qt/ModalAnswer.h"
 #include "qt/QtEventLoop.h"
 #include "qt/QtHost.h"
@@ -50,7 +51,8 @@ protected:
     QApplication app{argc, argv};
     qt::QtEventLoop loop;
     qt::QtHost host{loop};
-    ui::Desktop desktop{loop, host};
+    WatchedHost watched{host};
+    ui::Desktop desktop{loop, watched};
     fixtures::TempFolder folder;
     QtSettingsStore settings{QString::fromStdString(folder.File("Deskwand.conf").string())};
     QtSettingsStore hotSyncKey{QString::fromStdString(folder.File("Pilot Desktop.conf").string())};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWaitMs = 30000;
+// How long a click on the list may take to open it before it counts as a
+// click on a disabled list.
+constexpr int kPopupMs = 5000;
 // The main window's dialog units, and where on it the player page's
 // playlist list and Connect are: the page sits in the tab control at 8,37.
 constexpr int kDialogWidth = 236;
@@ -65,6 +69,38 @@ Received Parse(const std::vector<std::string>& lines) {
 
 using fixtures::ReadFile;
 using fixtures::WriteFile;
+
+// Until the condition holds, at most timeoutMs; whether it held.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        ::poll(nullptr, 0, 50);
+    }
+    return true;
+}
+
+// A script step: the key's code, then a wait until the handheld shows the
+// status text, or the status word's bits (HEX/MASK) when it starts with '#'.
+std::vector<std::string> Step(const std::string& code, const std::string& shows = {}) {
+    std::vector<std::string> step = {"--script", code};
+    if (shows.starts_with('#')) {
+        step.insert(step.end(), {"--then-wait-for-word", shows.substr(1)});
+    } else if (!shows.empty()) {
+        step.insert(step.end(), {"--then-wait-for", shows});
+    }
+    return step;
+}
+
+std::vector<std::string> Script(const std::vector<std::vector<std::string>>& steps) {
+    std::vector<std::string> args;
+    for (const auto& step : steps) {
+        args.insert(args.end(), step.begin(), step.end());
+    }
+    return args;
+}
 
 class MediaPlayerEndToEndTest : public testing::Test {
 protected:
@@ -137,25 +173,48 @@ protected:
                  std::to_string(y * height / kDialogHeight), "click", "1"});
     }
 
-    // Opens the playlist list with a click and picks an entry with keys.
-    void PickPlaylist(const std::string& keys) {
-        Xdotool({"windowfocus", "--sync", window});
-        ClickAt(132, 62);
-        ::poll(nullptr, 0, 300);
-        Xdotool({"key", "--clearmodifiers", keys, "Return"});
-        ::poll(nullptr, 0, 300);
+    // The program's visible windows: the main window, and the list's popup
+    // while it is open.
+    std::size_t ProgramWindows() const {
+        std::istringstream found(
+            m_x->Xdotool({"search", "--onlyvisible", "--class", "deskwand"}).second);
+        std::size_t count = 0;
+        for (std::string id; found >> id;) {
+            ++count;
+        }
+        return count;
     }
 
-    // A handheld session: the script's steps, each followed by a pause, and
-    // everything it printed until it ended; meanwhile runs while it goes on.
-    Received Session(const std::vector<std::string>& codes, int pauseMs,
-                     const std::function<void()>& meanwhile = {}) {
-        std::vector<std::string> args = {"--connect", "127.0.0.1:" + std::to_string(port)};
-        for (const std::string& code : codes) {
-            args.insert(args.end(), {"--script", code, "--then-wait-ms", std::to_string(pauseMs)});
-        }
-        args.insert(args.end(), {"--wait-ms", "300"});
-        ChildProcess handheld(DESKWAND_HANDHELD_PATH, args);
+    // Opens the playlist list with a click and picks an entry with keys.
+    // Until the page's first poll the list is disabled and a click opens
+    // nothing: then it is clicked again.
+    void PickPlaylist(const std::string& keys) {
+        const std::size_t closed = ProgramWindows();
+        const bool opened = WaitUntil(
+            [&] {
+                Xdotool({"windowfocus", "--sync", window});
+                ClickAt(132, 62);
+                return WaitUntil([&] { return ProgramWindows() > closed; }, kPopupMs);
+            },
+            kWaitMs);
+        ASSERT_TRUE(opened) << "the playlist list did not open: " << ReadFile(ErrorFile());
+        Xdotool({"key", "--clearmodifiers", keys, "Return"});
+        ASSERT_TRUE(WaitUntil([&] { return ProgramWindows() == closed; }, kWaitMs))
+            << "the playlist list did not close";
+    }
+
+    // A handheld session: the script (its steps and their waits for what the
+    // handheld shows), then the leave and the end of the link; meanwhile runs
+    // while it goes on. What it printed, and its exit code.
+    std::pair<Received, int> Session(std::vector<std::string> script, int waitMs = kWaitMs,
+                                     const std::function<void()>& meanwhile = {}) {
+        std::vector<std::string> args = {"--connect", "127.0.0.1:" + std::to_string(port),
+                                         "--wait-for-ms", std::to_string(waitMs)};
+        args.insert(args.end(), script.begin(), script.end());
+        // The program ends the link after the leave.
+        args.insert(args.end(), {"--script", "X", "--wait-ms", std::to_string(kWaitMs)});
+        const fs::path errors = home.Path() / "handheld-errors.txt";
+        ChildProcess handheld(DESKWAND_HANDHELD_PATH, args, {}, -1, errors.string());
         if (meanwhile) {
             meanwhile();
         }
@@ -163,8 +222,10 @@ protected:
         for (std::string line; !(line = handheld.ReadLine(kWaitMs)).empty();) {
             lines.push_back(line);
         }
-        EXPECT_EQ(handheld.Finish(kWaitMs), 0);
-        return Parse(lines);
+        const int code = handheld.Finish(kWaitMs);
+        Received received = Parse(lines);
+        received.lines.push_back(ReadFile(errors));
+        return {received, code};
     }
 
     fs::path Config() const { return home.Path() / ".config"; }
@@ -193,25 +254,24 @@ TEST_F(MediaPlayerEndToEndTest, PlayedFromThePageAndTheHandheld) {
     Xdotool({"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+Tab"});
     ClickAt(148, 14);
     ASSERT_TRUE(Listening(port, kWaitMs)) << ReadFile(ErrorFile());
-    ::poll(nullptr, 0, 300);
     PickPlaylist("Home");
 
     // "Show Player" is stored checked: the handheld's arrival shows the player
-    // window, and its leave hides it again.
+    // window, and its leave hides it again. Each key waits for what it does
+    // to show: the chosen playlist's first item; playing offers Pause; L
+    // plays the next item; scanning offers Start (back to normal) beside
+    // Pause, and the second "N" leaves only Pause again; paused, Start again
+    // with Stop; stopped, no Stop.
     std::string playerWindow;
-    const Received played = Session({"\\x00", "S", "L", "N", "N", "+", "W", "E", "X"}, 1200,
-                                    [&] { playerWindow = Window("Deskwand - WMP"); });
+    const auto [played, code] =
+        Session(Script({Step("\\x00", "First Song - Artist A"), Step("S", "#8/8"),
+                        Step("L", "Second Song - Artist B"), Step("N", "#A/A"), Step("N", "#8/A"),
+                        Step("+"), Step("W", "#6/E"), Step("E", "#2/E")}),
+                kWaitMs, [&] { playerWindow = Window("Deskwand - WMP"); });
+    EXPECT_EQ(code, 0) << testing::PrintToString(played.lines);
     EXPECT_FALSE(playerWindow.empty()) << "the player window did not show";
-    EXPECT_FALSE(Shown("Deskwand - WMP")) << "hidden after the leave";
-    ASSERT_FALSE(played.texts.empty()) << testing::PrintToString(played.lines);
-    EXPECT_EQ(played.texts.front(), "First Song - Artist A")
-        << "the chosen playlist's first item: " << testing::PrintToString(played.lines);
-    EXPECT_NE(std::find(played.texts.begin(), played.texts.end(), "Second Song - Artist B"),
-              played.texts.end())
-        << "L plays the next item: " << testing::PrintToString(played.lines);
-    // Playing offers Pause; scanning offers Start (back to normal) beside
-    // Pause, and the second "N" leaves only Pause again; paused, Start
-    // again with Stop; stopped, no Stop.
+    EXPECT_TRUE(WaitUntil([&] { return !Shown("Deskwand - WMP"); }, kWaitMs))
+        << "hidden after the leave";
     ASSERT_GE(played.words.size(), 3u) << testing::PrintToString(played.lines);
     const auto has = [](std::uint32_t bits) {
         return [bits](std::uint32_t w) { return (w & bits) == bits; };
@@ -235,12 +295,21 @@ TEST_F(MediaPlayerEndToEndTest, PlayedFromThePageAndTheHandheld) {
     EXPECT_NEAR(PlayerVolume(), 0.55, 0.001) << "+ raised the volume from 50 by 5";
 
     // A playlist file added while the program runs is listed, last by name.
+    // Until the program has noticed it, the last entry is another: then
+    // the handheld shows that one's first item, and it is picked again.
     music.AddM3u("Zulu.m3u", {"fourth.wav"});
-    ::poll(nullptr, 0, 1500);
-    PickPlaylist("End");
-    const Received added = Session({"\\x00", "S", "X"}, 1500);
-    EXPECT_NE(std::find(added.texts.begin(), added.texts.end(), "Fourth Song - Artist D"),
-              added.texts.end())
+    Received added;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            EXPECT_TRUE(WaitUntil([&] { return !Shown("Deskwand - WMP"); }, kWaitMs))
+                << "hidden after the leave";
+            PickPlaylist("End");
+            const auto [received, code] = Session(
+                Script({Step("\\x00", "Fourth Song - Artist D"), Step("S", "#8/8")}), kPopupMs);
+            added = received;
+            return code == 0;
+        },
+        kWaitMs))
         << testing::PrintToString(added.lines);
 
     // Exit (179, 7, 50 x 14): with the link open, Escape on the page does
@@ -267,7 +336,9 @@ TEST_F(MediaPlayerEndToEndTest, AHollowOggHoldsUpNeitherTheWindowNorThePort) {
     Xdotool({"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+Tab"});
     ClickAt(148, 14);
     ASSERT_TRUE(Listening(port, kWaitMs)) << ReadFile(ErrorFile());
-    const Received full = Session({"\\x00"}, 300);
+    // The full state comes before the end of the link that follows the leave.
+    const auto [full, code] = Session(Script({Step("\\x00")}));
+    EXPECT_EQ(code, 0) << testing::PrintToString(full.lines);
     EXPECT_FALSE(full.texts.empty()) << "the page answered: " << testing::PrintToString(full.lines);
     ClickAt(204, 14);
     EXPECT_EQ(program->Finish(kWaitMs), 0) << ReadFile(ErrorFile());
