@@ -199,6 +199,10 @@ void WebConnection::OnMessages() {
         WebSocketSession::Message message = std::move(messages.front());
         messages.pop_front();
         if (m_state == State::Authenticating) {
+            if (m_pSession->Failed() || m_pSession->CloseSent() || m_pSession->CloseReceived()) {
+                // The answer came with the session's end: nobody to ask about.
+                return;
+            }
             m_deadline.Stop();
             if (!message.text) {
                 Refuse("wrong");
