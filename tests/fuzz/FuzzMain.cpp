@@ -1,7 +1,9 @@
 // deskwand_fuzz: random handheld streams through the main window and its
-// pages, and random frame streams through the handheld's decoder. Case i
+// pages, random frame streams through the handheld's decoder, and random
+// requests and WebSocket sessions through the web link. Case i
 // runs from seed + i, so a failing case repeats alone with
-// --seed <its seed> --count 1.
+// --seed <its seed> --count 1; --feed decoder, window or web runs only that
+// feed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "DecoderFuzz.h"
+#include "WebFuzz.h"
 #include "WindowFuzz.h"
 #include "support/TempFolder.h"
 
@@ -21,6 +24,7 @@ namespace {
 struct Options {
     std::uint32_t seed = 1;
     std::uint64_t count = 100;
+    std::string feed;  // empty: every feed
 };
 
 class FuzzRun : public ::testing::Test {
@@ -33,8 +37,15 @@ public:
         for (; done < m_options.count; ++done) {
             const auto seed = static_cast<std::uint32_t>(m_options.seed + done);
             SCOPED_TRACE("repeat with --seed " + std::to_string(seed) + " --count 1");
-            FuzzFrameDecoder(seed);
-            FuzzMainWindow(seed);
+            if (Runs("decoder")) {
+                FuzzFrameDecoder(seed);
+            }
+            if (Runs("window")) {
+                FuzzMainWindow(seed);
+            }
+            if (Runs("web")) {
+                FuzzWebLink(seed);
+            }
             if (HasFailure()) {
                 break;
             }
@@ -45,12 +56,23 @@ public:
     }
 
 private:
+    bool Runs(const std::string& feed) const {
+        return m_options.feed.empty() || m_options.feed == feed;
+    }
+
     Options m_options;
 };
 
 bool Parse(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
+        if (name == "--feed") {
+            options.feed = argv[i + 1];
+            if (options.feed != "decoder" && options.feed != "window" && options.feed != "web") {
+                return false;
+            }
+            continue;
+        }
         char* end = nullptr;
         const unsigned long long value = std::strtoull(argv[i + 1], &end, 10);
         if (*end != '\0') {
@@ -73,7 +95,10 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--seed N] [--count N] [gtest options]\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--seed N] [--count N] [--feed decoder|window|web] [gtest options]\n",
+            argv[0]);
         return 2;
     }
     // A handheld that is gone is the link's business, not the end of the run.
