@@ -138,6 +138,7 @@ void SlideShow::Exit() {
     if (m_screen) {
         m_screen->DestroyWindow();
     }
+    Shown();
 }
 
 void SlideShow::Activate() {
@@ -196,6 +197,18 @@ void SlideShow::OnClick() {
 }
 
 void SlideShow::ShowCurrent() {
+    DrawCurrent();
+    Shown();
+}
+
+void SlideShow::Shown() {
+    if (m_shown) {
+        const std::function<void()> shown = m_shown;
+        shown();
+    }
+}
+
+void SlideShow::DrawCurrent() {
     if (!IsOpen()) {
         return;
     }

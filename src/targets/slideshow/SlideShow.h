@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "targets/slideshow/PresentationContent.h"
@@ -43,6 +44,14 @@ public:
     int Build() const { return m_build; }
     // The page of the deck's PDF being shown, from 0.
     int Page() const;
+    // The first page of the slide with that index (from 0).
+    int FirstPage(int slideIndex) const {
+        return m_firstPages[static_cast<std::size_t>(slideIndex)];
+    }
+    // Where the pictures come from; null when the slides are drawn as text.
+    const SlidePdf* Pdf() const { return m_pdf.get(); }
+    // Runs after every change of what the window shows, and when it closes.
+    void OnShown(std::function<void()> shown) { m_shown = std::move(shown); }
 
     void First();
     void Last();
@@ -69,6 +78,8 @@ public:
 private:
     void GoTo(int position, bool lastBuild = false);
     void ShowCurrent();
+    void DrawCurrent();
+    void Shown();
     int Builds(int slideIndex) const;
     // The slide's picture, or why it is drawn as text (empty while it is
     // being drawn).
@@ -80,6 +91,7 @@ private:
     ui::Desktop* m_desktop = nullptr;
     std::unique_ptr<SlidePictures> m_pictures;
     std::unique_ptr<SlideShowScreen> m_screen;
+    std::function<void()> m_shown;
     int m_position = 1;
     int m_build = 0;
     int m_state = Running;

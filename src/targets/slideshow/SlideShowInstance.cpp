@@ -93,6 +93,7 @@ std::shared_ptr<SlideShow> SlideShowInstance::Run(
     std::shared_ptr<SlideShow> show = it != open.end() ? *it : nullptr;
     if (!show) {
         show = std::make_shared<SlideShow>(presentation, PdfOf(presentation));
+        show->OnShown(m_shown);
         m_shows.push_back(show);
     }
     show->Run(m_desktop);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     // The exports, once a deck needed one.
     const PdfExporter* Exporter() const { return m_exporter.get(); }
     bool HasQuit() const { return m_quit; }
+    // Runs after every change of what a show window shows, and as one closes.
+    void OnShown(std::function<void()> shown) { m_shown = std::move(shown); }
     // Ends every show; the objects handed out fail from now on.
     void Quit();
 
@@ -75,6 +78,7 @@ private:
     PdfExporter::Settings m_exportSettings;
     std::unique_ptr<PdfExporter> m_exporter;
     std::vector<std::shared_ptr<SlideShow>> m_shows;
+    std::function<void()> m_shown;
     std::deque<Reading> m_readings;  // the latest first
     bool m_quit = false;
     std::int64_t m_noticeDelayMs = OpeningNotice::kDefaultDelayMs;

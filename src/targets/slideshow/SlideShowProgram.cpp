@@ -5,7 +5,14 @@
 namespace slideshow {
 
 SlideShowProgram::SlideShowProgram(ui::Desktop& desktop)
-    : m_desktop(desktop), m_log(std::make_shared<CallLog>()) {}
+    : m_desktop(desktop),
+      m_log(std::make_shared<CallLog>()),
+      m_previews(std::make_shared<ShowPreviews>(
+          desktop.Loop(), [this]() -> std::shared_ptr<const SlideShow> {
+              // The page drives the show in window 1.
+              const std::vector<std::shared_ptr<SlideShow>> shows = Shows();
+              return shows.empty() ? nullptr : shows.front();
+          })) {}
 
 SlideShowProgram::~SlideShowProgram() {
     if (m_running) {
@@ -17,9 +24,11 @@ void SlideShowProgram::Register(automation::ObjectRegistry& registry) {
     registry.Register(kProgId, kClassId, [this] { return CreateApplication(); });
 }
 
-void SlideShowProgram::Install(automation::ObjectRegistry& registry, ui::Desktop& desktop) {
+std::shared_ptr<SlideShowProgram> SlideShowProgram::Install(automation::ObjectRegistry& registry,
+                                                            ui::Desktop& desktop) {
     auto program = std::make_shared<SlideShowProgram>(desktop);
     registry.Register(kProgId, kClassId, [program] { return program->CreateApplication(); });
+    return program;
 }
 
 automation::DispatchRef SlideShowProgram::CreateApplication() {
@@ -30,6 +39,11 @@ automation::DispatchRef SlideShowProgram::CreateApplication() {
         m_running = std::make_shared<SlideShowInstance>(m_desktop, m_log);
         m_running->SetNoticeDelay(m_noticeDelayMs);
         m_running->SetExportSettings(m_exportSettings);
+        m_running->OnShown([previews = std::weak_ptr<ShowPreviews>(m_previews)] {
+            if (const std::shared_ptr<ShowPreviews> shown = previews.lock()) {
+                shown->Update();
+            }
+        });
         ++m_starts;
     }
     return std::make_shared<ApplicationObject>(m_running);

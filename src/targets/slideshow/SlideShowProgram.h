@@ -5,6 +5,7 @@
 
 #include "automation/ObjectRegistry.h"
 #include "targets/slideshow/CallLog.h"
+#include "targets/slideshow/ShowPreviews.h"
 #include "targets/slideshow/SlideShowInstance.h"
 #include "targets/slideshow/SlideShowScreen.h"
 #include "ui/Desktop.h"
@@ -28,11 +29,16 @@ public:
 
     // Registers this program, which must outlive the registry's use of it.
     void Register(automation::ObjectRegistry& registry);
-    // Registers a program of its own, owned by the registry's entry.
-    static void Install(automation::ObjectRegistry& registry, ui::Desktop& desktop);
+    // Registers a program of its own, owned by the registry's entry (and by
+    // whoever keeps what this returns).
+    static std::shared_ptr<SlideShowProgram> Install(automation::ObjectRegistry& registry,
+                                                     ui::Desktop& desktop);
 
     // The application object, or null while the program refuses to start.
     automation::DispatchRef CreateApplication();
+
+    // The previews of the show in window 1, for a remote that shows them.
+    ShowPreviews& Previews() { return *m_previews; }
 
     // The side doors.
     CallLog& Calls() { return *m_log; }
@@ -59,6 +65,7 @@ private:
     int m_starts = 0;
     std::int64_t m_noticeDelayMs = OpeningNotice::kDefaultDelayMs;
     PdfExporter::Settings m_exportSettings;
+    std::shared_ptr<ShowPreviews> m_previews;
 };
 
 }  // namespace slideshow
