@@ -29,7 +29,7 @@ bool CRemoteApp::InitInstance() {
         m_bStartFailed = true;
         return false;
     }
-    RegisterTargets(m_automation, m_desktop, m_settings);
+    m_previews = RegisterTargets(m_automation, m_desktop, m_settings);
 
     if (!m_platform.InitSockets()) {
         m_desktop.GetHost().MessageBox(nullptr, resources::LoadString(resources::IDS_ERR_SOCKETS));
@@ -58,6 +58,7 @@ bool CRemoteApp::InitInstance() {
     m_options.Store(m_settings);
     CRemoteDlg dlg(m_desktop, m_settings, m_hotSyncStore, m_automation);
     dlg.RequestAtStart(m_options.ConnectAtStart(), m_options.presentation);
+    dlg.SetPreviews(m_previews.get());
     dlg.DoModal();
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/StartupOptions.h"
@@ -10,7 +11,8 @@ class AppPlatform;
 class SettingsStore;
 namespace ui {
 class Desktop;
-}
+class PreviewSource;
+}  // namespace ui
 
 // The application object: brings up the platform services, then runs the
 // main window modally; the process ends when the main window has ended.
@@ -47,6 +49,7 @@ private:
     AppPlatform& m_platform;
     StartupOptions m_options;
     automation::ObjectRegistry m_automation;
+    std::shared_ptr<ui::PreviewSource> m_previews;
     automation::MessageFilter m_messageFilter;
     bool m_bStartFailed = false;
 };

@@ -84,6 +84,9 @@ public:
     SettingsStore& Settings() override { return m_settings; }
     automation::ObjectRegistry& Automation() override { return m_automation; }
     ui::Desktop& LinkDesktop() override { return m_desktop; }
+    ui::PreviewSource* Previews() override { return m_pPreviews; }
+    // Where the web link's phone gets its slide previews; before Connect.
+    void SetPreviews(ui::PreviewSource* previews) { m_pPreviews = previews; }
 
     // What the command line asked for: Connect pressed once the window is
     // up, and a presentation opened on the PowerPoint page once that page
@@ -214,6 +217,7 @@ private:
     std::string m_strLinkState;
     std::unique_ptr<CListenSocket> m_pListen;
     std::unique_ptr<WebLink> m_pWeb;
+    ui::PreviewSource* m_pPreviews = nullptr;
     // Made at the first showing; goes before the link it shows.
     std::unique_ptr<CPairPhoneDlg> m_pPairDlg;
     bool m_bHotSyncSuspended = false;

@@ -6,6 +6,7 @@ class SettingsStore;
 namespace ui {
 class Desktop;
 class Dialog;
+class PreviewSource;
 }  // namespace ui
 
 // What the network link needs of the window that owns it (the main window):
@@ -30,6 +31,10 @@ public:
     // error come as the byte 'X' instead.
     virtual void OnHandheldArrived(std::uint32_t /*address*/) {}
     virtual void OnHandheldLeft() {}
+
+    // The running show's slide pictures, for a link whose handheld shows
+    // them (the web link's phone page); null when nothing offers them.
+    virtual ui::PreviewSource* Previews() { return nullptr; }
 
     virtual ui::Desktop& LinkDesktop() = 0;
     virtual ui::Dialog& MainWindow() = 0;

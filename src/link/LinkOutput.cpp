@@ -128,7 +128,19 @@ void LinkOutput::DropFront(std::size_t count) {
 
 void LinkOutput::StartHead() {
     if (!m_pieces.empty()) {
-        m_headDeadline = m_loop.NowMs() + BudgetMs(m_pieces.front().total);
+        const Piece& head = m_pieces.front();
+        m_headDeadline = m_loop.NowMs() + (head.boundMs > 0 ? head.boundMs : BudgetMs(head.total));
+    }
+}
+
+void LinkOutput::BoundLastWrite(int ms) {
+    if (m_pieces.empty()) {
+        return;
+    }
+    m_pieces.back().boundMs = ms;
+    if (m_pieces.size() == 1) {
+        StartHead();
+        Arm();
     }
 }
 
@@ -154,6 +166,9 @@ void LinkOutput::OnWritable() {
     if (!ok) {
         const Failed failed = m_failed;  // may destroy this object
         failed(m_error);
+    } else if (Waiting() == 0 && m_drained) {
+        const std::function<void()> drained = m_drained;  // may destroy this object
+        drained();
     }
 }
 

@@ -43,6 +43,14 @@ public:
     // Error() tells which.
     bool Write(const std::uint8_t* bytes, std::size_t count, bool more = false);
 
+    // The write being made (open, or the last one queued) may take up to ms
+    // whatever its size: for a large message whose size says nothing of how
+    // slowly the other side reads.
+    void BoundLastWrite(int ms);
+    // Runs once everything that waited has gone out as the descriptor took
+    // it (not inside Write); may destroy this object.
+    void OnDrained(std::function<void()> drained) { m_drained = std::move(drained); }
+
     std::size_t Waiting() const { return m_bytes.size() - m_begin; }
     int Error() const { return m_error; }
     // Bytes the descriptor has taken so far.
@@ -53,6 +61,7 @@ private:
         std::size_t total;  // bytes of the write
         std::size_t left;   // not yet taken
         bool open;          // more follows
+        int boundMs = 0;    // 0: the time bound follows from the size
     };
 
     bool Flush();
@@ -71,6 +80,7 @@ private:
     Limits m_limits;
     Sender m_send;
     Failed m_failed;
+    std::function<void()> m_drained;
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_begin = 0;
     std::deque<Piece> m_pieces;

@@ -41,6 +41,10 @@ WebConnection::WebConnection(WebLink& link, std::shared_ptr<Reaper<WebConnection
             return ::send(m_fd, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
         },
         [this](int error) { OnOutputFailed(error); });
+    m_pOut->OnDrained([this] {
+        Reaper<WebConnection>::Scope scope(m_reaper);
+        PumpPreviews();
+    });
     m_readWatch = Loop().Watch(m_fd, ui::EventLoop::Io::Read, [this] { OnReadable(); });
     m_deadline.Start(kRequestMs);
 }
@@ -211,8 +215,12 @@ void WebConnection::OnMessages() {
             m_link.OnFirstMessage(*this, std::string(message.bytes.begin(), message.bytes.end()));
             continue;
         }
-        if (m_state != State::Admitted || message.text) {
-            continue;  // while the user is asked, and text after admission: ignored
+        if (m_state != State::Admitted) {
+            continue;  // while the user is asked: ignored
+        }
+        if (message.text) {
+            m_link.OnPhoneText(*this, std::string(message.bytes.begin(), message.bytes.end()));
+            continue;
         }
         for (const std::uint8_t byte : message.bytes) {
             if (!IsOpen() || m_state != State::Admitted || !m_reaper->OwnerAlive()) {
@@ -326,7 +334,45 @@ bool WebConnection::Write(const std::uint8_t* bytes, std::size_t count, bool mor
     if (!m_pOut->Write(nullptr, 0, false)) {
         return EndOutput(m_pOut->Error());
     }
+    // The frames are out; what failed after them is the previews' own.
+    PumpPreviews();
     return true;
+}
+
+void WebConnection::SendPreview(std::size_t slot, std::string json) {
+    Reaper<WebConnection>::Scope scope(m_reaper);
+    if (slot >= kPreviewSlots || !IsOpen() || m_state != State::Admitted) {
+        return;
+    }
+    m_previews[slot] = std::move(json);
+    PumpPreviews();
+}
+
+void WebConnection::PumpPreviews() {
+    for (std::string& preview : m_previews) {
+        if (!m_pOut || !m_pSession || !IsOpen() || m_state != State::Admitted ||
+            m_pOut->Waiting() > 0 || !m_frames.empty()) {
+            return;
+        }
+        if (preview.empty()) {
+            continue;
+        }
+        const std::string json = std::move(preview);
+        preview.clear();
+        // The message goes into the output whole, as one write with its own
+        // time bound.
+        if (!m_pSession->SendText(json)) {
+            EndOutput(m_pOut && m_pOut->Error() != 0 ? m_pOut->Error() : EPIPE);
+            return;
+        }
+        if (!m_pOut) {
+            return;
+        }
+        m_pOut->BoundLastWrite(kPreviewMs);
+        if (!EndWrite()) {
+            return;
+        }
+    }
 }
 
 bool WebConnection::SendControl(const std::string& json) {

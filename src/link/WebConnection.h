@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,12 @@ public:
     static constexpr int kPingMs = 10000;
     static constexpr int kPongMs = 30000;
     static constexpr std::size_t kReceiveSlice = 4096;
+    // A slide preview is large, and its size says nothing of how slowly the
+    // phone reads: it has this long to go out, less than the pong bound so
+    // that a ping queued behind it is answered in time.
+    static constexpr int kPreviewMs = 20000;
+    // The previews that wait for their turn: the slide shown, the next one.
+    static constexpr std::size_t kPreviewSlots = 2;
 
     WebConnection(WebLink& link, std::shared_ptr<Reaper<WebConnection>> reaper, int fd,
                   std::uint32_t peer);
@@ -54,6 +61,12 @@ public:
     bool Write(const std::uint8_t* bytes, std::size_t count, bool more);
     // A JSON control message to the page.
     bool SendControl(const std::string& json);
+    // A preview (a JSON text message) for the slot: it goes once everything
+    // before it has gone out, so that frames go first, and replaces the one
+    // waiting in that slot, so that a slow phone gets the newest only.
+    void SendPreview(std::size_t slot, std::string json);
+    // The side door: a preview waits in the slot.
+    bool PreviewWaiting(std::size_t slot) const { return !m_previews[slot].empty(); }
 
     void Ask();
     void Admit(std::uint64_t number, const std::string& token);
@@ -80,6 +93,8 @@ private:
     void Gone();
     bool Emit(const std::uint8_t* bytes, std::size_t count);
     bool EndWrite();
+    // The waiting previews, the slide shown first, while nothing else waits.
+    void PumpPreviews();
     ui::EventLoop& Loop() const;
 
     WebLink& m_link;
@@ -96,5 +111,6 @@ private:
     LinkTimer m_ping;
     std::int64_t m_lastHeardMs = 0;
     std::vector<std::uint8_t> m_frames;
+    std::array<std::string, kPreviewSlots> m_previews;
     int m_lastError = 0;
 };

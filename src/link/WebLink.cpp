@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "link/INetLinkOwner.h"
@@ -16,6 +17,7 @@
 #include "link/PeerPolicy.h"
 #include "link/Reaper.h"
 #include "link/WebConnection.h"
+#include "link/WebCrypto.h"
 #include "link/WebResponse.h"
 #include "resources/WebFiles.h"
 #include "ui/Desktop.h"
@@ -28,6 +30,7 @@ WebLink::WebLink(INetLinkOwner* pOwner)
 
 WebLink::~WebLink() {
     Reaper<WebConnection>::Scope scope(m_reaper);
+    StopPreviews();
     if (m_pAdmitted != nullptr && m_pAdmitted->IsOpen()) {
         m_pAdmitted->Close(1001);
     }
@@ -250,6 +253,65 @@ void WebLink::OnPhoneByte(WebConnection&, std::uint8_t byte) {
     m_pOwner->OnNetByte(byte);
 }
 
+std::optional<int> WebLink::WidthOf(const std::string& text) {
+    const nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+    if (!message.is_object() || message.value("type", nlohmann::json()) != "width") {
+        return std::nullopt;
+    }
+    const auto px = message.find("px");
+    if (px == message.end() || !px->is_number()) {
+        return std::nullopt;
+    }
+    const double width = std::clamp(px->get<double>(), double{ui::PreviewSource::kMinWidth},
+                                    double{ui::PreviewSource::kMaxWidth});
+    return static_cast<int>(std::lround(width));
+}
+
+std::string WebLink::PreviewMessage(const ui::PreviewSource::Preview& preview) {
+    nlohmann::json message = {
+        {"type", "preview"},
+        {"which", preview.which == ui::PreviewSource::Which::Current ? "current" : "next"},
+        {"slide", preview.slide}};
+    if (!preview.data.empty() && preview.data.size() <= kMaxPreviewBytes) {
+        message["mime"] = preview.mime;
+        message["data"] = WebCrypto::Base64(preview.data.data(), preview.data.size());
+    }
+    return message.dump();
+}
+
+void WebLink::OnPhoneText(WebConnection& connection, const std::string& text) {
+    ui::PreviewSource* previews = m_pOwner->Previews();
+    const std::optional<int> width = WidthOf(text);
+    if (previews == nullptr || !width || &connection != m_pAdmitted) {
+        return;
+    }
+    if (m_pPreviewPhone == &connection && *width == m_previewWidth) {
+        return;  // nothing to draw again
+    }
+    m_pPreviewPhone = &connection;
+    m_previewWidth = *width;
+    previews->Watch(*width,
+                    [this](const ui::PreviewSource::Preview& preview) { OnPreview(preview); });
+}
+
+void WebLink::OnPreview(const ui::PreviewSource::Preview& preview) {
+    if (m_pPreviewPhone != nullptr && m_pPreviewPhone == Client()) {
+        m_pPreviewPhone->SendPreview(preview.which == ui::PreviewSource::Which::Current ? 0 : 1,
+                                     PreviewMessage(preview));
+    }
+}
+
+void WebLink::StopPreviews() {
+    if (m_pPreviewPhone == nullptr) {
+        return;
+    }
+    m_pPreviewPhone = nullptr;
+    m_previewWidth = 0;
+    if (ui::PreviewSource* previews = m_pOwner->Previews()) {
+        previews->StopWatching();
+    }
+}
+
 void WebLink::OnPhoneLeft(WebConnection& connection) {
     if (m_pAdmitted == &connection) {
         m_pAdmitted = nullptr;
@@ -276,6 +338,9 @@ void WebLink::OnPhoneWriteError(int error) {
 void WebLink::Closed(WebConnection& connection) {
     if (m_pAdmitted == &connection) {
         m_pAdmitted = nullptr;
+    }
+    if (m_pPreviewPhone == &connection) {
+        StopPreviews();
     }
     const auto it = std::find_if(m_connections.begin(), m_connections.end(),
                                  [&](const auto& owned) { return owned.get() == &connection; });

@@ -10,6 +10,7 @@
 #include "link/Pairing.h"
 #include "link/WebRequestPolicy.h"
 #include "ui/EventLoop.h"
+#include "ui/PreviewSource.h"
 
 class INetLinkOwner;
 class WebConnection;
@@ -27,6 +28,9 @@ public:
     static constexpr std::size_t kMaxWaiting = 16;
     // Connections taken per readiness of the listening socket.
     static constexpr int kAcceptBurst = 64;
+    // A preview's picture beyond this goes without it: the phone's output
+    // has room for one preview and the frames behind it.
+    static constexpr std::size_t kMaxPreviewBytes = 100 * 1024;
 
     explicit WebLink(INetLinkOwner* pOwner);
     // Closes every connection (the phone with code 1001), then listens no more.
@@ -62,6 +66,8 @@ public:
     std::string Answer(const HttpRequest& request, bool& upgrade) const;
     void OnFirstMessage(WebConnection& connection, const std::string& text);
     void OnPhoneByte(WebConnection& connection, std::uint8_t byte);
+    // A text message of the admitted phone: its width, for the previews.
+    void OnPhoneText(WebConnection& connection, const std::string& text);
     void OnPhoneLeft(WebConnection& connection);
     void OnPhoneReadError(WebConnection& connection, int error);
     void OnPhoneWriteError(int error);
@@ -69,11 +75,20 @@ public:
     void Closed(WebConnection& connection);
 
     static std::string QuestionText(std::uint32_t address);
+    // The width a phone's message tells ({"type":"width","px":N}), within
+    // the previews' bounds; none for any other message.
+    static std::optional<int> WidthOf(const std::string& text);
+    // The text message that takes a preview to the page.
+    static std::string PreviewMessage(const ui::PreviewSource::Preview& preview);
+    // The width the admitted phone's previews are drawn at; 0: none asked.
+    int PreviewWidth() const { return m_previewWidth; }
 
 private:
     void OnAccept();
     void Ask(WebConnection& connection);
     void Admit(WebConnection& connection, const std::string& token);
+    void OnPreview(const ui::PreviewSource::Preview& preview);
+    void StopPreviews();
 
     INetLinkOwner* m_pOwner;
     std::shared_ptr<Reaper<WebConnection>> m_reaper;
@@ -87,4 +102,7 @@ private:
     WebConnection* m_pAdmitted = nullptr;
     std::uint64_t m_nAdmitted = 0;
     bool m_bQuestionOpen = false;
+    // The phone the previews go to, once it has told its width.
+    WebConnection* m_pPreviewPhone = nullptr;
+    int m_previewWidth = 0;
 };

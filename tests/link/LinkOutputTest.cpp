@@ -137,6 +137,45 @@ TEST_F(LinkOutputTest, AWriteNotOutWithinItsBoundFailsAndNoWriteIsCut) {
     }
 }
 
+// A large message bound by its own time, not its size: it has that long,
+// and the write behind it gets its own bound once it is first in line. Once
+// everything has gone out as the descriptor took it, the owner is told.
+TEST_F(LinkOutputTest, AWriteBoundByItsOwnTimeAndTheDrainedSignal) {
+    Output();
+    int drained = 0;
+    output->OnDrained([&] { ++drained; });
+    room = 1;
+    EXPECT_TRUE(Write("large", true));
+    output->BoundLastWrite(1000);  // its size alone would give it 100 ms
+    EXPECT_TRUE(Write("!"));
+    EXPECT_TRUE(Write("ab"));  // 40 ms once first in line
+    room = 0;
+    loop.Advance(999);
+    EXPECT_TRUE(failures.empty()) << "failed within its own bound";
+    EXPECT_EQ(drained, 0);
+    room = 5;
+    loop.PollIo(0);
+    EXPECT_EQ(taken, "large!");
+    EXPECT_EQ(drained, 0) << "told while a write still waits";
+    room = 0;
+    loop.Advance(39);
+    EXPECT_TRUE(failures.empty());
+    loop.Advance(1);
+    EXPECT_EQ(failures, std::vector<int>{ETIMEDOUT})
+        << "the write behind kept the large one's bound";
+
+    failures.clear();
+    taken.clear();
+    room = 0;
+    EXPECT_TRUE(Write("cd"));
+    room = 100;
+    loop.PollIo(0);
+    EXPECT_EQ(taken, "cd");
+    EXPECT_EQ(drained, 1);
+    EXPECT_TRUE(Write("ef"));
+    EXPECT_EQ(drained, 1) << "told of a write that went out at once";
+}
+
 TEST_F(LinkOutputTest, PastTheBoundAWriteFailsAtOnceAndTakesItsHeaderWithIt) {
     Output();
     room = 0;

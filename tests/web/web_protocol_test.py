@@ -4,6 +4,7 @@
 Usage: web_protocol_test.py WEBTEST_HOST WRITE_DECK [TEST_NAME...]
 """
 import asyncio
+import base64
 import json
 import os
 import queue
@@ -59,9 +60,12 @@ class Program:
             with open(settings, "w") as f:
                 f.write("[Options]\nActiveApp0=1\n")
         if deck:
-            path = os.path.join(self.folder, "deck.pptx")
+            # A .pdf deck has pictures at once; a .pptx is drawn as text
+            # until the converter is done.
+            name, slides = deck if isinstance(deck, tuple) else ("deck.pptx", 40)
+            path = os.path.join(self.folder, name)
             if not os.path.exists(path):
-                subprocess.run([WRITE_DECK, path, "40"], check=True)
+                subprocess.run([WRITE_DECK, path, str(slides)], check=True)
             args += ["--open", path]
         env = dict(os.environ, HOME=self.folder, XDG_CONFIG_HOME=config,
                    XDG_DATA_HOME=os.path.join(self.folder, "data"),
@@ -149,6 +153,19 @@ def status_of(response):
     return int(response.split(b" ", 2)[1]) if response.startswith(b"HTTP/1.1 ") else None
 
 
+def jpeg_width(data):
+    """The width a JPEG's frame header gives."""
+    assert data[:2] == b"\xff\xd8", data[:4]
+    assert len(data) <= 100 * 1024, len(data)
+    at = 2
+    while at + 9 <= len(data):
+        marker, length = data[at + 1], int.from_bytes(data[at + 2:at + 4], "big")
+        if marker in (0xC0, 0xC1, 0xC2):
+            return int.from_bytes(data[at + 7:at + 9], "big")
+        at += 2 + length
+    raise AssertionError("a JPEG without a frame header")
+
+
 def frames_of(data):
     frames = []
     at = 0
@@ -202,6 +219,22 @@ class Phone:
         while "34012" not in "".join(map(str, types)):
             types += [t for t, _ in await self.frames()]
         return types
+
+    async def preview(self, which, slide):
+        """The next preview of that slide (0: none), its picture's width (0:
+        none); frames and other previews on the way are passed over."""
+        while True:
+            message = await asyncio.wait_for(self.ws.recv(), WAIT_S)
+            if isinstance(message, bytes):
+                frames_of(message)  # whole frames, previews or not
+                continue
+            m = json.loads(message)
+            if m.get("type") != "preview" or (m["which"], m["slide"]) != (which, slide):
+                continue
+            if "data" not in m:
+                return m, 0
+            assert m["mime"] == "image/jpeg", m["mime"]
+            return m, jpeg_width(base64.b64decode(m["data"]))
 
     async def close_code(self):
         try:
@@ -372,6 +405,38 @@ class WebLinkTest(unittest.TestCase):
             phone = await Phone(self.port).open()
             await phone.hello(code=code)
             self.assertEqual(await phone.control(), {"type": "refused", "reason": "locked"})
+        run(steps())
+
+
+class WebPreviewTest(WebLinkTest):
+    """A PDF deck of three slides, which has pictures from the start."""
+
+    def setUp(self):
+        self.program = Program(deck=("deck.pdf", 3))
+        self.port = self.program.port
+
+    def test_previews_follow_the_show(self):
+        async def steps():
+            phone, _ = await self.paired_phone()
+            await phone.full_state()
+            await phone.ws.send(json.dumps({"type": "width", "px": 300}))
+            for which in ("current", "next"):
+                self.assertEqual((await phone.preview(which, 0))[1], 0, "no show yet")
+            await phone.ws.send(b"S")
+            self.assertEqual((await phone.preview("current", 1))[1], 300)
+            self.assertEqual((await phone.preview("next", 2))[1], 300)
+            await phone.ws.send(b"N")
+            self.assertEqual((await phone.preview("current", 2))[1], 300)
+            self.assertEqual((await phone.preview("next", 3))[1], 300)
+            await phone.ws.send(b"L")
+            self.assertEqual((await phone.preview("current", 3))[1], 300)
+            self.assertEqual((await phone.preview("next", 0))[1], 0, "a next after the last")
+            # Beyond any phone: drawn at the widest the link allows.
+            await phone.ws.send(json.dumps({"type": "width", "px": 50000}))
+            self.assertEqual((await phone.preview("current", 3))[1], 2048)
+            await phone.ws.send(b"E")
+            self.assertEqual((await phone.preview("current", 0))[1], 0, "the show ended")
+            await phone.full_state()
         run(steps())
 
 
