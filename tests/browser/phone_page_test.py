@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "accessibility"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "bench"))
 
 import deck  # noqa: E402
+import slide_decks  # noqa: E402
 import desktop_bus_test as bus  # noqa: E402
 from phone_browser import Phone, why_no_browser, wait_until  # noqa: E402
 
@@ -95,11 +96,20 @@ class Desk:
     link connected, a four-slide deck open on the PowerPoint page and music
     for the two player pages."""
 
-    def __init__(self, session):
+    def __init__(self, session, pdf=False):
         self.session = session
         self.port = bus.free_port()
-        self.deck = os.path.join(session.home, "talk.pptx")
-        deck.write_deck(self.deck, SLIDES, notes_of)
+        if pdf:
+            # Pages filled with colours in turn, its notes beside it.
+            self.deck = os.path.join(session.home, "talk.pdf")
+            slide_decks.write_colour_pdf(self.deck, SLIDES)
+            with open(os.path.join(session.home, "talk.pdfpc"), "w") as f:
+                json.dump({"pdfpcFormat": 2, "pages": [
+                    {"idx": n - 1, "label": str(n), "overlay": 0, "note": notes_of(n)}
+                    for n in (1, 3)]}, f)
+        else:
+            self.deck = os.path.join(session.home, "talk.pptx")
+            deck.write_deck(self.deck, SLIDES, notes_of)
         self.config = os.path.join(session.home, ".config")
         os.makedirs(os.path.join(self.config, "Deskwand"), exist_ok=True)
         with open(os.path.join(self.config, "Deskwand", "Deskwand.conf"), "w") as f:
@@ -230,7 +240,8 @@ class PhonePage(unittest.TestCase):
     def setUp(self):
         self.session = bus.Session()
         self.addCleanup(self.session.close)
-        self.desk = Desk(self.session)
+        # The previews' test has a PDF deck: pictures from the start.
+        self.desk = Desk(self.session, pdf=self._testMethodName == "test_next_slide_below_the_notes")
         self.desk.start()
         self.phone = Phone(self.SIZE, plain_http=self.PLAIN_HTTP)
         self.addCleanup(self.phone.close)
@@ -257,7 +268,8 @@ class PhonePage(unittest.TestCase):
         self.assertTrue(self.desk.answered().startswith("Allow this phone?"))
         self.until(lambda: self.phone.text("conn") == "Connected", "the page connected")
         texts = [json.loads(t)["type"] for t in self.phone.js("return window.__texts")]
-        self.assertEqual(texts, ["asking", "admitted"])
+        self.assertEqual(texts[:2], ["asking", "admitted"])
+        self.assertEqual(set(texts[2:]) - {"preview"}, set(), "after admission: previews only")
         self.assertTrue(self.phone.js("return !!localStorage.getItem('deskwand.token')"),
                         "no token kept")
 
@@ -419,6 +431,61 @@ class PhonePage(unittest.TestCase):
         self.assertGreaterEqual(self.clock_settles()[1], ran, "the clock went back at Close")
         self.press("bstart", "S", "Slide 1/%d - %s" % (SLIDES, title_of(1)))
         self.assertLess(self.clock_ms(), ran, "the clock did not start again at a new show")
+        self.assertEqual(self.phone.console_errors(), [])
+
+    def next_shot(self):
+        """The next slide's picture as the page shows it: its head, its
+        width in pixels, the colour of its middle, and whether it sits below
+        the notes; None while it is not shown."""
+        return self.phone.js("""
+            const img = document.getElementById('nextShot');
+            if (document.getElementById('nextBox').hidden || img.hidden || !img.complete ||
+                !img.naturalWidth) return null;
+            const c = document.createElement('canvas');
+            c.width = img.naturalWidth; c.height = img.naturalHeight;
+            const g = c.getContext('2d');
+            g.drawImage(img, 0, 0);
+            const p = g.getImageData(c.width >> 1, c.height >> 1, 1, 1).data;
+            const notes = document.getElementById('notesBox').getBoundingClientRect();
+            return [document.getElementById('nextHead').textContent, img.naturalWidth,
+                    (p[0] << 16) | (p[1] << 8) | p[2],
+                    img.getBoundingClientRect().top >= notes.bottom];""")
+
+    @staticmethod
+    def near(a, b):
+        return all(abs((a >> s & 0xFF) - (b >> s & 0xFF)) <= 24 for s in (16, 8, 0))
+
+    def test_next_slide_below_the_notes(self):
+        """With a PDF deck the next slide's picture shows below the notes,
+        drawn at the page's width in device pixels, and follows a key; at
+        the last slide the page says there is none."""
+        self.pair()
+        self.until_status("Ready")
+        self.assertIsNone(self.next_shot(), "a next slide before the show")
+        width = self.phone.js("return Math.round(document.getElementById('main').clientWidth"
+                              " * devicePixelRatio)")
+        self.assertIn({"type": "width", "px": width},
+                      [json.loads(m["text"]) for m in self.phone.sent() if "text" in m][1:])
+        self.phone.click("bstart")
+        self.until(lambda: self.status().startswith("Slide 1/"), "the show started")
+        colours = slide_decks.COLOURS
+        for key, slide in ((None, 1), ("ARROW_RIGHT", 2)):
+            if key:
+                keys = __import__("selenium.webdriver.common.keys", fromlist=["Keys"]).Keys
+                self.phone.key(getattr(keys, key))
+                self.until(lambda: self.status().startswith("Slide %d/" % slide), "slide %d" % slide)
+            shot = self.until(lambda: (lambda s: s if s and s[0] == "Next: slide %d" % (slide + 1)
+                                       else None)(self.next_shot()),
+                              "the picture of slide %d below the notes" % (slide + 1))
+            head, drawn, centre, below = shot
+            self.assertEqual(drawn, width, "drawn at another width")
+            self.assertTrue(self.near(centre, colours[slide % len(colours)]),
+                            "slide %d's picture has the middle %06x" % (slide + 1, centre))
+            self.assertTrue(below, "the next slide is not below the notes")
+        self.check_layout()
+        self.phone.click("blast")
+        self.until(lambda: not self.phone.el("nextNone").get_attribute("hidden")
+                   and self.next_shot() is None, "the last slide said to have no next")
         self.assertEqual(self.phone.console_errors(), [])
 
     def test_paired_by_code(self):
