@@ -522,7 +522,9 @@ class PhonePage(unittest.TestCase):
         self.until(lambda: self.phone.text("conn") == "Connected", "the page back in", 20)
         self.until_status("Ready")
         later = self.phone.sent()[sent:]
-        firsts = [m["text"] for m in later if "text" in m]
+        # Each connection's first message; a width follows each admission.
+        firsts = [m["text"] for m in later
+                  if "text" in m and json.loads(m["text"]).get("type") != "width"]
         self.assertTrue(firsts and all('"token"' in t for t in firsts), firsts)
         self.assertNotIn("N", self.phone.sent_codes(sent), "a late press went out")
         self.press("bstart", "S", "Slide 1/%d - %s" % (SLIDES, title_of(1)))

@@ -18,8 +18,11 @@ PhoneClient& Self(void* self) {
 
 }  // namespace
 
-PhoneClient::PhoneClient(std::uint16_t port) {
+PhoneClient::PhoneClient(std::uint16_t port, int receiveBuffer) {
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receiveBuffer > 0) {
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -98,7 +101,7 @@ void PhoneClient::OnMessage(wslay_event_context_ptr, const wslay_event_on_msg_re
 }
 
 void PhoneClient::Read() {
-    if (m_closed) {
+    if (m_closed || m_paused) {
         return;
     }
     if (!m_upgraded) {

@@ -16,7 +16,9 @@ public:
         std::string bytes;
     };
 
-    explicit PhoneClient(std::uint16_t port);
+    // receiveBuffer: the socket's receive buffer in bytes (0: the system's),
+    // small for a phone that reads slowly.
+    explicit PhoneClient(std::uint16_t port, int receiveBuffer = 0);
     ~PhoneClient();
     PhoneClient(const PhoneClient&) = delete;
     PhoneClient& operator=(const PhoneClient&) = delete;
@@ -29,6 +31,10 @@ public:
     bool Upgraded() const { return m_upgraded; }
     // The server closed, or the stream broke.
     bool Closed() const { return m_closed; }
+    int Descriptor() const { return m_fd; }
+    // Reading stops until Resume: the other side's output waits.
+    void Pause() { m_paused = true; }
+    void Resume() { m_paused = false; }
 
     std::deque<Message> messages;
 
@@ -48,4 +54,5 @@ private:
     std::string m_answer;  // of the upgrade, and what came after it
     bool m_upgraded = false;
     bool m_closed = false;
+    bool m_paused = false;
 };

@@ -2,6 +2,8 @@
 // width it tells, which phone gets them, and how they share the output with
 // the frames.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <functional>
@@ -133,8 +135,8 @@ protected:
 
     // A phone paired by the current secret and the user's Yes, its
     // messages so far taken.
-    std::unique_ptr<PhoneClient> Admitted() {
-        auto phone = std::make_unique<PhoneClient>(link->LocalPort());
+    std::unique_ptr<PhoneClient> Admitted(int receiveBuffer = 0) {
+        auto phone = std::make_unique<PhoneClient>(link->LocalPort(), receiveBuffer);
         EXPECT_TRUE(Until([&] { return phone->Upgraded(); }, {phone.get()})) << "the upgrade";
         owner.host.QueueYesNo(true);
         phone->SendText(nlohmann::json{{"secret", link->GetPairing().Secret()}}.dump());
@@ -220,6 +222,62 @@ TEST_F(WebPreviewTest, FramesGoFirstAndANewerPreviewReplacesOneThatWaits) {
     EXPECT_EQ(Texts(*phone), (std::vector<nlohmann::json>{PreviewJson("current", 3, "newer"),
                                                           PreviewJson("next", 3, "next")}));
     EXPECT_FALSE(connection->PreviewWaiting(0));
+    EXPECT_TRUE(owner.errors.empty());
+}
+
+// The link's end of the phone's connection, found among this process's
+// descriptors as the socket whose peer is the phone.
+int LinkEndOf(const PhoneClient& phone) {
+    sockaddr_in own{};
+    socklen_t length = sizeof own;
+    ::getsockname(phone.Descriptor(), reinterpret_cast<sockaddr*>(&own), &length);
+    for (int fd = 3; fd < 1024; ++fd) {
+        sockaddr_in peer{};
+        length = sizeof peer;
+        if (fd != phone.Descriptor() &&
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+            peer.sin_port == own.sin_port && peer.sin_addr.s_addr == own.sin_addr.s_addr) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// A phone that reads slowly: a preview far larger than what the socket
+// takes waits in the output longer than a frame may, and the phone stays.
+TEST_F(WebPreviewTest, APhoneThatReadsSlowlyStaysAndGetsTheNewestPreview) {
+    auto phone = Admitted(4096);
+    phone->SendText(R"({"type":"width","px":390})");
+    ASSERT_TRUE(Until([&] { return owner.previews.Watched(); }, {phone.get()}));
+    const int linkEnd = LinkEndOf(*phone);
+    ASSERT_GE(linkEnd, 0);
+    const int small = 4096;
+    ASSERT_EQ(::setsockopt(linkEnd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    phone->Pause();
+
+    const std::string large(WebLink::kMaxPreviewBytes, 'j');
+    owner.previews.Give(Which::Current, 1, large);
+    WebConnection* connection = link->Client();
+    ASSERT_NE(connection, nullptr);
+    const std::string frame("ZEB\x01\x00\x01X", 7);
+    ASSERT_TRUE(connection->Write(reinterpret_cast<const std::uint8_t*>(frame.data()), frame.size(),
+                                  false));
+    owner.previews.Give(Which::Current, 2, "second");
+    owner.previews.Give(Which::Current, 3, "third");
+    EXPECT_TRUE(connection->PreviewWaiting(0)) << "a preview went while another one waits";
+
+    // Longer than any frame may wait; the preview has its own bound.
+    owner.loop.Advance(WebConnection::kPreviewMs / 2);
+    owner.loop.PollIo(0);
+    ASSERT_EQ(link->Client(), connection) << "the phone was dropped for a preview's size";
+
+    phone->Resume();
+    ASSERT_TRUE(Until([&] { return phone->messages.size() == 3; }, {phone.get()}))
+        << "waited for the preview, the frame and the newest preview";
+    EXPECT_EQ(Texts(*phone), (std::vector<nlohmann::json>{PreviewJson("current", 1, large),
+                                                          PreviewJson("current", 3, "third")}));
+    ASSERT_FALSE(phone->messages[1].text);
+    EXPECT_EQ(phone->messages[1].bytes, frame);
     EXPECT_TRUE(owner.errors.empty());
 }
 

@@ -45,6 +45,16 @@ void ShowPreviews::StopWatching() {
     m_sink = nullptr;
     m_width = 0;
     m_hasSent = {false, false};
+    Release();
+}
+
+void ShowPreviews::Release() {
+    if (!m_drawerOpen) {
+        return;
+    }
+    // After any drawing that is under way: the worker runs one at a time.
+    m_drawerOpen = false;
+    m_loop.RunInBackground([drawer = m_drawer] { drawer->document.reset(); }, [] {});
 }
 
 ShowPreviews::Key ShowPreviews::Wanted(Which which) const {
@@ -88,6 +98,9 @@ void ShowPreviews::Pump() {
             }
         }
         if (!due) {
+            if (m_wanted[0].slide == 0 && m_wanted[1].slide == 0) {
+                Release();  // no show to draw: its document goes
+            }
             return;
         }
         const Which which = *due;
@@ -97,6 +110,7 @@ void ShowPreviews::Pump() {
             continue;
         }
         m_drawing = true;
+        m_drawerOpen = true;
         ++m_drawings;
         auto jpeg = std::make_shared<std::vector<std::uint8_t>>();
         m_loop.RunInBackground(

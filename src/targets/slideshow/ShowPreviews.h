@@ -52,6 +52,8 @@ private:
     Key Wanted(Which which) const;
     void Pump();
     void Deliver(Which which, const Key& key, std::vector<std::uint8_t> jpeg);
+    // Closes the worker's document once no preview needs it.
+    void Release();
 
     ui::EventLoop& m_loop;
     ShowFinder m_show;
@@ -61,6 +63,7 @@ private:
     std::array<Key, 2> m_sent;
     std::array<bool, 2> m_hasSent{false, false};
     bool m_drawing = false;
+    bool m_drawerOpen = false;
     int m_drawings = 0;
     std::shared_ptr<Drawer> m_drawer;
 };

@@ -15,6 +15,8 @@ SlideShowProgram::SlideShowProgram(ui::Desktop& desktop)
           })) {}
 
 SlideShowProgram::~SlideShowProgram() {
+    // Whoever watched may be gone by now: the shows' end is not told.
+    m_previews->StopWatching();
     if (m_running) {
         m_running->Quit();
     }
