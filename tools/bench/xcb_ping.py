@@ -119,6 +119,37 @@ class XcbPing:
                 return None
             select.select([self._fd], [], [], left)
 
+    def send(self, window):
+        """Sends a ping without waiting; its stamp, which answers() names."""
+        stamp = self._stamp
+        self._stamp += 1
+        event = struct.pack("<BBHII5I", _CLIENT_MESSAGE, 32, 0, window, self._protocols,
+                            self._ping, stamp, window, 0, 0)
+        self._xcb.xcb_send_event(self._conn, 0, window, 0, event)
+        self._xcb.xcb_flush(self._conn)
+        return stamp
+
+    def answers(self, timeout_s):
+        """The stamps answered within timeout_s (at least one when any came),
+        each with the time it was seen."""
+        got = []
+        deadline = time.perf_counter() + timeout_s
+        while True:
+            while True:
+                raw = self._xcb.xcb_poll_for_event(self._conn)
+                if not raw:
+                    break
+                data = ctypes.string_at(raw, 32)
+                self._free(raw)
+                if data[0] & 0x7F == _CLIENT_MESSAGE:
+                    _, _, _, _, atom, what, stamp = struct.unpack_from("<BBHIIII", data)
+                    if atom == self._protocols and what == self._ping:
+                        got.append((stamp, time.perf_counter()))
+            left = deadline - time.perf_counter()
+            if got or left <= 0:
+                return got
+            select.select([self._fd], [], [], left)
+
     def close(self):
         if self._conn:
             self._xcb.xcb_disconnect(self._conn)
