@@ -520,29 +520,29 @@ bool PlayerLink::Await(const std::function<bool()>& done, int timeoutMs) {
 
 bool PlayerLink::AwaitTrack(const std::optional<TrackInfo>& before, std::uint64_t signalsBefore,
                             int timeoutMs) {
-    const auto signalled = [&] { return m_trackSignals > signalsBefore; };
     // A player that tells lengths tells a track it is still loading (mpv:
     // its file name for a title) without one.
     const auto movedOn = [&](const std::optional<TrackInfo>& now) {
         const bool moved = now.has_value() != before.has_value() || (now && !now->SameAs(*before));
         return moved && (!now || now->hasLength || !m_lengthsTold);
     };
+    // A signal only wakes the wait for a reading: it may be a late one of
+    // the skip before (mpv signals some 50 ms after it loaded a track).
+    std::uint64_t seen = signalsBefore;
     const bool canWait = !m_bus->IsProcessing();
     for (int waited = 0;; waited += kReadingEveryMs) {
-        if (signalled()) {
-            return true;
-        }
         std::optional<TrackInfo> now;
         if (!GetTrack(&now).Succeeded()) {
-            return Await(signalled, timeoutMs - waited);
+            return false;
         }
         if (movedOn(now)) {
             return true;
         }
         if (!canWait || waited >= timeoutMs || m_gone || !m_bus->IsOpen()) {
-            return signalled();
+            return false;
         }
-        Await(signalled, std::min(kReadingEveryMs, timeoutMs - waited));
+        seen = std::max(seen, m_trackSignals);
+        Await([&] { return m_trackSignals > seen; }, std::min(kReadingEveryMs, timeoutMs - waited));
     }
 }
 

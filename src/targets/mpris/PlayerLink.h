@@ -106,11 +106,12 @@ public:
     // holds, the player left the bus, or timeoutMs passed; returns done().
     // From inside the bus's own handling nothing can come in: no wait then.
     bool Await(const std::function<bool()>& done, int timeoutMs);
-    // Runs the event loop until the player went on from `before` to a track
-    // it has loaded: its signal tells so, or a reading taken every
-    // kReadingEveryMs meanwhile does, since some players (mpv) answer a
-    // reading long before they signal. Bounded as Await is; from inside the
-    // bus's own handling one reading only. Returns whether it went on.
+    // Runs the event loop until a reading shows that the player went on
+    // from `before` to a track it has loaded: read every kReadingEveryMs and
+    // at once after each of its signals (some players, mpv among them,
+    // answer a reading long before they signal). Bounded as Await is; from
+    // inside the bus's own handling one reading only. Returns whether it
+    // went on.
     bool AwaitTrack(const std::optional<TrackInfo>& before, std::uint64_t signalsBefore,
                     int timeoutMs);
     static constexpr int kReadingEveryMs = 2;
