@@ -60,7 +60,12 @@ int FakePlayer::Method(sd_bus_message* m, void* self, sd_bus_error* error) {
             ++player->m_sent;
         }
     }
-    if (std::strcmp(member, "Next") == 0) {
+    const bool next = std::strcmp(member, "Next") == 0;
+    if ((next || std::strcmp(member, "Previous") == 0) && options.skipDelayMs > 0) {
+        player->m_skipPending += next ? 1 : -1;
+        player->m_skipDue =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(options.skipDelayMs);
+    } else if (next) {
         ++player->m_track;
     } else if (std::strcmp(member, "Previous") == 0) {
         --player->m_track;
@@ -225,6 +230,10 @@ void FakePlayer::Run() {
             sd_bus_reply_method_return(m_late.front().call, "");
             sd_bus_message_unref(m_late.front().call);
             m_late.pop_front();
+        }
+        if (m_skipPending != 0 && m_skipDue <= Clock::now()) {
+            m_track += m_skipPending;
+            m_skipPending = 0;
         }
         const int replace = m_replaceWith.exchange(-1);
         if (replace >= 0) {

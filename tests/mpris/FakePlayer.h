@@ -37,6 +37,9 @@ public:
         std::string refusal{};
         // Transport calls are answered this late.
         int replyDelayMs = 0;
+        // Next and Previous move the track this long after they were
+        // answered, as a player loading the track does.
+        int skipDelayMs = 0;
     };
 
     FakePlayer(std::string address, Options options)
@@ -86,6 +89,8 @@ private:
         std::chrono::steady_clock::time_point due;
     };
     std::deque<Late> m_late;  // the player's thread only
+    int m_skipPending = 0;    // tracks to move on by, once due
+    std::chrono::steady_clock::time_point m_skipDue;
     mutable std::mutex m_mutex;
     std::vector<std::int64_t> m_seeks;
     std::vector<double> m_rates;

@@ -230,3 +230,20 @@ TEST_F(FakePlayerTest, APlayerWhoseNameGoesAndComesBackIsJoinedAgainAtTheNextPol
     EXPECT_TRUE(PollUntilStatus("Track 1 - Faker")) << StatusLine();
     EXPECT_TRUE(owner.host.messageBoxes.empty());
 }
+
+// A player that moves on some time after it answered the skip, flooding
+// signals of its old track meanwhile: those signals do not end the settle,
+// the refresh after the key shows the track it moved on to.
+TEST_F(FakePlayerTest, SignalsOfTheOldTrackDoNotEndASkipsSettle) {
+    StartFake({.tracks = 3, .skipDelayMs = 30});
+    Open();
+    ASSERT_NE(Player(), nullptr) << "the page joined the fake player";
+    Player()->SetSettleMs(kWaitMs);
+    ASSERT_TRUE(PollUntilStatus("Track 0 - Faker")) << StatusLine();
+    fake->Flood(2000);
+    for (const auto& [key, shows] : {std::pair{"L", "Track 1 - Faker"}, {"F", "Track 0 - Faker"}}) {
+        Bytes(key);
+        EXPECT_EQ(StatusLine(), shows) << "after " << key;
+    }
+    fake->Flood(0);
+}
