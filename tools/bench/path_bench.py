@@ -13,6 +13,11 @@ yardstick:
   - key to status text over TCP and over a pseudo-terminal: a next/previous
     key until the status-text frame it causes has arrived whole, keys back
     to back and with pauses between them;
+  - the same over the web link, from a phone paired with the program's web
+    test build (its question answered Yes): the key as a WebSocket binary
+    message, until the message with the status text has been read; beside
+    it, in the same run and with the same client, a WebSocket echo server's
+    round trip (a status-text frame out and back), the floor of that link;
   - idle CPU: the program's CPU time per second of wall time while a
     handheld is connected and a show runs, no key pressed, beside that of
     a bare Qt program with the same 50 ms timer in the same seconds (its
@@ -39,8 +44,10 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from deck import write_deck  # noqa: E402
-from handheld_wire import STATUS_TEXT, Handheld  # noqa: E402
-from program_under_test import ProgramUnderTest, cpu_between, thread_cpu  # noqa: E402
+from handheld_wire import MAGIC, STATUS_TEXT, Handheld  # noqa: E402
+from program_under_test import (ProgramUnderTest, WebTestHost, cpu_between,  # noqa: E402
+                                thread_cpu)
+from web_phone import echo_floor, web_handheld  # noqa: E402
 from xcb_ping import XcbPing  # noqa: E402
 
 SLIDES = 20
@@ -60,15 +67,21 @@ def percentile(values, share):
 
 ROUND_TRIP = "loopback round trip"
 PAUSED_ROUND_TRIP = "loopback round trip, with pauses"
+WEB_FLOOR = "WebSocket echo floor"
+PAUSED_WEB_FLOOR = "WebSocket echo floor, with pauses"
+YARDSTICK_LABELS = {ROUND_TRIP: "x RTT", PAUSED_ROUND_TRIP: "x paused RTT",
+                    WEB_FLOOR: "x floor", PAUSED_WEB_FLOOR: "x paused floor"}
 
 
 class Report:
     """Rows of figures; a timed row shows its ratio to the median of its
-    yardstick row (the round trip back to back, or with pauses)."""
+    yardstick row (the round trip back to back, or with pauses, or the
+    WebSocket echo floor)."""
 
     def __init__(self):
         self.rows = []
         self.medians = {}
+        self.p99s = {}
 
     def add(self, name, values, unit, scale, timed=True, yardstick=ROUND_TRIP):
         if not values:
@@ -78,6 +91,7 @@ class Report:
                percentile(values, 0.99) * scale, unit, timed, len(values), yardstick)
         self.rows.append(row)
         self.medians[name] = row[2]
+        self.p99s[name] = row[3]
         print(f"  {name}: {self.format_row(row)}", flush=True)
 
     def format_row(self, row):
@@ -89,12 +103,20 @@ class Report:
                 f"{unit:4} (n={n})")
         base = self.medians.get(yardstick)
         if timed and base:
-            label = "x RTT" if yardstick == ROUND_TRIP else "x paused RTT"
+            label = YARDSTICK_LABELS[yardstick]
             text += f"   {label}: median {mid / base:6.1f}  p99 {p99 / base:6.1f}"
         return text
 
+    def against_floor(self, name, floor):
+        """The row's median and p99 against the floor row's median and p99."""
+        if name not in self.medians or floor not in self.medians:
+            return f"  {name}: no samples"
+        return (f"  {name}: median {self.medians[name] / self.medians[floor]:.1f} x the floor's "
+                f"(target 3), p99 {self.p99s[name] / self.p99s[floor]:.1f} x the floor's p99 "
+                f"(target 10)")
+
     def print(self):
-        print("\nFigures (ratios against the median loopback round trip of the same kind):")
+        print("\nFigures (ratios against the median round trip of their yardstick):")
         width = max(len(row[0]) for row in self.rows)
         for row in self.rows:
             print(f"  {row[0]:{width}}  {self.format_row(row)}")
@@ -128,6 +150,56 @@ def loopback_round_trips(count, pause_s=0.0):
     os.waitpid(child, 0)
     server.close()
     return times
+
+
+def echo_round_trips(link, count, pause_s):
+    """Seconds from a status-text frame sent to the echo server until the
+    same frame has come back: the web link's floor, timed as keys_to_text
+    times a key."""
+    text = b"Slide 10/20\x00"
+    frame = MAGIC + bytes([STATUS_TEXT, 0, len(text)]) + text
+    times = []
+    for i in range(count):
+        if pause_s:
+            time.sleep(pause_s * random.uniform(0.5, 1.5))
+        link.discard()
+        start = time.perf_counter()
+        link.send(frame)
+        answer = link.wait_for_read(STATUS_TEXT, 5.0)
+        if answer is None:
+            print(f"    echo {i}: nothing back within 5 s", flush=True)
+            continue
+        times.append(answer[1] - start)
+    return times
+
+
+def web_link(args, report, home, deck):
+    """The echo floor, then the phone paired with the web test build and
+    driving the show, all in one run with the same client."""
+    print("Over the web link", flush=True)
+    port, echo = echo_floor()
+    try:
+        link, _ = web_handheld(port, {"token": "floor"})
+        report.add(WEB_FLOOR, echo_round_trips(link, args.keys, 0), "us", 1e6)
+        report.add(PAUSED_WEB_FLOOR, echo_round_trips(link, args.paused_keys,
+                                                      args.pause_ms / 1000), "us", 1e6)
+        link.close()
+    finally:
+        os.waitpid(echo, 0)
+    web_home = os.path.join(home, "web")
+    os.makedirs(web_home)
+    host = WebTestHost(args.webtest, web_home, free_port(), deck)
+    try:
+        link, _ = web_handheld(host.port, {"secret": host.secret})
+        arrive_and_start(link)
+        report.add("web key to status text, back to back",
+                   keys_to_text(link, args.keys, 0), "us", 1e6, yardstick=WEB_FLOOR)
+        report.add("web key to status text, with pauses",
+                   keys_to_text(link, args.paused_keys, args.pause_ms / 1000), "us", 1e6,
+                   yardstick=PAUSED_WEB_FLOOR)
+        link.close()
+    finally:
+        host.stop()
 
 
 def keys_to_text(link, count, pause_s):
@@ -282,13 +354,22 @@ def main():
                         "(default: beside the program)")
     parser.add_argument("--cycles", type=int, default=2000, help="show starts of the hour")
     parser.add_argument("--flood", type=int, default=100000, help="keys of the flood")
+    parser.add_argument("--links", default="tcp,pty,web",
+                        help="which links to measure, of tcp, pty and web")
+    parser.add_argument("--webtest", help="the built deskwand-webtest "
+                        "(default: tests/web/ beside the program)")
     args = parser.parse_args()
+    args.links = args.links.split(",")
+    args.webtest = args.webtest or os.path.join(os.path.dirname(args.program), "tests", "web",
+                                                "deskwand-webtest")
     args.floor = args.floor or os.path.join(os.path.dirname(args.program), "deskwand-idle-floor")
     if "DISPLAY" not in os.environ:
         sys.exit("no X display: run through scripts/bench-link.sh (xvfb-run)")
     missing = ProgramUnderTest.tools_missing()
-    if not os.access(args.floor, os.X_OK):
+    if "tcp" in args.links and not os.access(args.floor, os.X_OK):
         missing.append(args.floor + " (built with the project)")
+    if "web" in args.links and not os.access(args.webtest, os.X_OK):
+        missing.append(args.webtest + " (built with the tests)")
     if missing:
         sys.exit("needs " + ", ".join(missing))
 
@@ -303,74 +384,83 @@ def main():
         write_deck(deck, SLIDES)
 
         port = free_port()
-        print("Over TCP", flush=True)
-        program = start_program(args, home, {"IPSerial": 1, "ComPort": "COM5", "IPPort": port,
-                                             "ActiveApp0": 1}, deck)
-        try:
-            link = Handheld.tcp(port)
-            arrive_and_start(link)
-            first_show_rss = program.rss_kib()
-            report.add("TCP key to status text, back to back",
-                       keys_to_text(link, args.keys, 0), "us", 1e6)
-            report.add("TCP key to status text, with pauses",
-                       keys_to_text(link, args.paused_keys, args.pause_ms / 1000), "us", 1e6,
-                       yardstick=PAUSED_ROUND_TRIP)
-            print(f"  idle for {args.idle_seconds:.0f} s, beside a bare Qt program with the "
-                  "same timer and one that only wakes as often", flush=True)
-            floors = [IdleFloor(args.floor), IdleFloor(args.floor, wake_only=True)]
+        if "tcp" in args.links:
+            print("Over TCP", flush=True)
+            program = start_program(args, home, {"IPSerial": 1, "ComPort": "COM5", "IPPort": port,
+                                                 "ActiveApp0": 1}, deck)
             try:
-                shares, floor_shares, wake_shares = idle_cpu(
-                    [program.pid] + [floor.pid for floor in floors], args.idle_seconds)
+                link = Handheld.tcp(port)
+                arrive_and_start(link)
+                first_show_rss = program.rss_kib()
+                report.add("TCP key to status text, back to back",
+                           keys_to_text(link, args.keys, 0), "us", 1e6)
+                report.add("TCP key to status text, with pauses",
+                           keys_to_text(link, args.paused_keys, args.pause_ms / 1000), "us", 1e6,
+                           yardstick=PAUSED_ROUND_TRIP)
+                print(f"  idle for {args.idle_seconds:.0f} s, beside a bare Qt program with the "
+                      "same timer and one that only wakes as often", flush=True)
+                floors = [IdleFloor(args.floor), IdleFloor(args.floor, wake_only=True)]
+                try:
+                    shares, floor_shares, wake_shares = idle_cpu(
+                        [program.pid] + [floor.pid for floor in floors], args.idle_seconds)
+                finally:
+                    for floor in floors:
+                        floor.stop()
+                report.add("idle CPU, % of one core, per second", shares, "%", 100, timed=False)
+                report.add("idle CPU of the bare Qt program, same seconds", floor_shares, "%", 100,
+                           timed=False)
+                report.add("idle CPU of the wake-ups alone, same seconds", wake_shares, "%", 100,
+                           timed=False)
+                idle_share, floor_share = statistics.fmean(shares), statistics.fmean(floor_shares)
+                wake_share = statistics.fmean(wake_shares)
+                print(f"  {args.cycles} show starts", flush=True)
+                hour_start = time.monotonic()
+                samples = simulated_hour(program, link, args.cycles)
+                print(f"    in {time.monotonic() - hour_start:.1f} s", flush=True)
+                report.add("resident memory over the hour", samples, "MiB", 1 / 1024, timed=False)
+                growth = (samples[-1] - first_show_rss) / 1024 if samples else float("nan")
+                print(f"    after the first show {first_show_rss / 1024:.1f} MiB, at the end "
+                      f"{samples[-1] / 1024 if samples else float('nan'):.1f} MiB: "
+                      f"{growth:+.1f} MiB", flush=True)
+                link.send(b"S")
+                wait_for_text(link, b"Slide 1/")
+                pinger = XcbPing()
+                window = program.show_window()
+                idle_pings = [pinger.ping(window) for _ in range(50)]
+                report.add("ping to the show window, idle",
+                           [p for p in idle_pings if p is not None], "us", 1e6)
+                report.add(f"ping during a flood of {args.flood} keys",
+                           flood_pings(program, link, args.flood, pinger), "us", 1e6)
+                pinger.close()
+                link.close()
             finally:
-                for floor in floors:
-                    floor.stop()
-            report.add("idle CPU, % of one core, per second", shares, "%", 100, timed=False)
-            report.add("idle CPU of the bare Qt program, same seconds", floor_shares, "%", 100,
-                       timed=False)
-            report.add("idle CPU of the wake-ups alone, same seconds", wake_shares, "%", 100,
-                       timed=False)
-            idle_share, floor_share = statistics.fmean(shares), statistics.fmean(floor_shares)
-            wake_share = statistics.fmean(wake_shares)
-            print(f"  {args.cycles} show starts", flush=True)
-            hour_start = time.monotonic()
-            samples = simulated_hour(program, link, args.cycles)
-            print(f"    in {time.monotonic() - hour_start:.1f} s", flush=True)
-            report.add("resident memory over the hour", samples, "MiB", 1 / 1024, timed=False)
-            growth = (samples[-1] - first_show_rss) / 1024 if samples else float("nan")
-            print(f"    after the first show {first_show_rss / 1024:.1f} MiB, at the end "
-                  f"{samples[-1] / 1024 if samples else float('nan'):.1f} MiB: "
-                  f"{growth:+.1f} MiB", flush=True)
-            link.send(b"S")
-            wait_for_text(link, b"Slide 1/")
-            pinger = XcbPing()
-            window = program.show_window()
-            idle_pings = [pinger.ping(window) for _ in range(50)]
-            report.add("ping to the show window, idle",
-                       [p for p in idle_pings if p is not None], "us", 1e6)
-            report.add(f"ping during a flood of {args.flood} keys",
-                       flood_pings(program, link, args.flood, pinger), "us", 1e6)
-            pinger.close()
-            link.close()
-        finally:
-            program.stop()
+                program.stop()
 
-        print("Over a pseudo-terminal", flush=True)
-        pty = Handheld.pty()
-        serial_home = os.path.join(home, "serial")
-        os.makedirs(serial_home)
-        program = start_program(args, serial_home, {"IPSerial": 0, "ComPort": pty.device,
-                                                    "IPPort": port, "ActiveApp0": 1}, deck)
-        try:
-            arrive_and_start(pty)
-            report.add("pty key to status text, back to back",
-                       keys_to_text(pty, args.keys, 0), "us", 1e6)
-            report.add("pty key to status text, with pauses",
-                       keys_to_text(pty, args.paused_keys, args.pause_ms / 1000), "us", 1e6,
-                       yardstick=PAUSED_ROUND_TRIP)
-        finally:
-            program.stop()
-            pty.close()
+        if "pty" in args.links:
+            print("Over a pseudo-terminal", flush=True)
+            pty = Handheld.pty()
+            serial_home = os.path.join(home, "serial")
+            os.makedirs(serial_home)
+            program = start_program(args, serial_home, {"IPSerial": 0, "ComPort": pty.device,
+                                                        "IPPort": port, "ActiveApp0": 1}, deck)
+            try:
+                arrive_and_start(pty)
+                report.add("pty key to status text, back to back",
+                           keys_to_text(pty, args.keys, 0), "us", 1e6)
+                report.add("pty key to status text, with pauses",
+                           keys_to_text(pty, args.paused_keys, args.pause_ms / 1000), "us", 1e6,
+                           yardstick=PAUSED_ROUND_TRIP)
+            finally:
+                program.stop()
+                pty.close()
+        if "web" in args.links:
+            web_link(args, report, home, deck)
     report.print()
+    if "web" in args.links:
+        print(report.against_floor("web key to status text, back to back", WEB_FLOOR))
+        print(report.against_floor("web key to status text, with pauses", PAUSED_WEB_FLOOR))
+    if "tcp" not in args.links:
+        return
     print(f"  idle CPU over the whole window: {idle_share * 100:.3f} % of one core; the bare Qt "
           f"program with the same 50 ms timer {floor_share * 100:.3f} %, so Deskwand's own "
           f"share {(idle_share - floor_share) * 100:+.3f} %; twenty wake-ups a second without "

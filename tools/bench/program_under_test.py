@@ -1,10 +1,14 @@
 """The built deskwand in a fresh home on the current X display, driven the
 way a user drives it: the PowerPoint tab, Open File... with the deck, and
-Connect, by keyboard and mouse through xdotool."""
+Connect, by keyboard and mouse through xdotool; and its web test build,
+which answers the phone's question itself."""
 
 import os
+import queue
+import re
 import shutil
 import subprocess
+import threading
 import time
 
 
@@ -127,3 +131,51 @@ class ProgramUnderTest:
     @staticmethod
     def tools_missing():
         return [tool for tool in ("xdotool",) if shutil.which(tool) is None]
+
+
+class WebTestHost:
+    """The built deskwand-webtest (the program with its question answered
+    Yes) on the web link at port, with the deck open, on the current X
+    display. Its printed lines are read as they come; `secret` is the first
+    pair's."""
+
+    def __init__(self, program, home, port, deck, timeout_s=20.0):
+        config = os.path.join(home, ".config")
+        os.makedirs(os.path.join(config, "Deskwand"), exist_ok=True)
+        with open(os.path.join(config, "Deskwand", "Deskwand.conf"), "w") as out:
+            out.write("[Options]\nActiveApp0=1\n")
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=home,
+                   QT_QPA_PLATFORM="xcb", DESKWAND_TEST_ANSWER="yes", DESKWAND_SILENT_AUDIO="1")
+        self._errors = open(os.path.join(home, "deskwand-webtest-errors.txt"), "w")
+        self.process = subprocess.Popen([program, "--web-port", str(port), "--open", deck],
+                                        env=env, stdout=subprocess.PIPE, stderr=self._errors,
+                                        text=True)
+        self.pid = self.process.pid
+        self.port = port
+        self._lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+        self.secret = None
+        deadline = time.monotonic() + timeout_s
+        while self.secret is None:
+            try:
+                line = self._lines.get(timeout=max(0.01, deadline - time.monotonic()))
+            except queue.Empty:
+                raise RuntimeError("deskwand-webtest printed no pairing address") from None
+            match = re.match(r"pairing: http://[0-9.]+:\d+/#pair=([A-Za-z0-9_-]+) ", line)
+            if match:
+                self.secret = match.group(1)
+
+    def _read(self):
+        # Drained all along, so that the program never waits on a full pipe.
+        for line in self.process.stdout:
+            self._lines.put(line)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self._errors.close()
