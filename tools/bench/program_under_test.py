@@ -52,10 +52,11 @@ def cpu_between(before, after):
 
 class ProgramUnderTest:
     # Dialog units of the main window (236 x 140) and the points to click:
-    # Connect, and the PowerPoint page's Open File... (the page sits in the
-    # tab control at 7, 22 with its own origin at 1, 15).
+    # the middle of Connect (123, 7, 50 x 14), and the PowerPoint page's
+    # Open File... (the page sits in the tab control at 7, 22 with its own
+    # origin at 1, 15).
     WIDTH_DU, HEIGHT_DU = 236, 140
-    CONNECT = (120, 14)
+    CONNECT = (123 + 25, 7 + 7)
     OPEN_FILE = (7 + 1 + 84 + 25, 22 + 15 + 19 + 12)
 
     def __init__(self, program, home, settings):
