@@ -140,7 +140,7 @@ std::string WebLink::Answer(const HttpRequest& request, bool& upgrade) const {
     upgrade = false;
     const WebRequestPolicy::Decision decision = m_policy->Decide(request);
     if (decision.kind == WebRequestPolicy::Kind::Refuse) {
-        return WebResponse::Refusal(decision.status);
+        return WebResponse::Refusal(decision.status, request.method == "HEAD");
     }
     if (decision.kind == WebRequestPolicy::Kind::Upgrade) {
         upgrade = true;
@@ -148,7 +148,7 @@ std::string WebLink::Answer(const HttpRequest& request, bool& upgrade) const {
     }
     const resources::WebFile* file = resources::FindWebFile(decision.path);
     if (file == nullptr) {
-        return WebResponse::Refusal(404);
+        return WebResponse::Refusal(404, request.method == "HEAD");
     }
     const std::string* encodings = request.Header("accept-encoding");
     const bool gzip = encodings != nullptr && encodings->find("gzip") != std::string::npos;

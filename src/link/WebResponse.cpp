@@ -82,12 +82,12 @@ std::string WebResponse::File(const resources::WebFile& file, std::string_view h
     return response;
 }
 
-std::string WebResponse::Refusal(int status) {
+std::string WebResponse::Refusal(int status, bool head) {
     std::string response = Headers(status, "default-src 'none'; frame-ancestors 'none'");
     response += "Content-Type: text/plain; charset=utf-8\r\n";
     const std::string body = std::to_string(status) + " " + Reason(status) + "\n";
     response += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
-    return response + body;
+    return head ? response : response + body;
 }
 
 std::string WebResponse::Upgrade(std::string_view key) {

@@ -17,7 +17,8 @@ public:
     // host: the request's Host, already checked.
     static std::string File(const resources::WebFile& file, std::string_view host, bool gzip,
                             bool head);
-    static std::string Refusal(int status);
+    // head: the answer to a HEAD request, which has no body.
+    static std::string Refusal(int status, bool head = false);
     static std::string Upgrade(std::string_view key);
     static std::string SecurityPolicy(std::string_view page, std::string_view host);
 

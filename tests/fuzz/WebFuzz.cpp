@@ -501,12 +501,12 @@ void WebCase::HttpRound() {
     const std::string* length = head->Header("content-length");
     ASSERT_NE(length, nullptr);
     const std::string body = client.received.substr(head->size);
-    // A head has no body; a refusal may have one whatever the method.
+    // The answer to a HEAD has no body, once the link has read the method.
     const bool asHead = request.text.starts_with("HEAD ");
     EXPECT_TRUE(body.size() == std::stoul(*length) || (asHead && body.empty()))
         << "one answer, whole: " << body.size() << " bytes of " << *length;
-    if (request.head && request.status == 200) {
-        EXPECT_EQ(body, "");
+    if (asHead && head->status != 400 && head->status != 408 && head->status != 431) {
+        EXPECT_EQ(body, "") << "the body of a HEAD's answer";
     }
     const std::string* policy = head->Header("content-security-policy");
     ASSERT_NE(policy, nullptr);

@@ -51,4 +51,38 @@ TEST(WebConnection, AnAnswerThatComesWithTheSessionsEndAdmitsNobody) {
     EXPECT_EQ(link.GetPairing().PairedPhones(), 0u);
 }
 
+TEST(WebConnection, ARefusalOfAHeadRequestHasNoBody) {
+    // A body after the head of a HEAD answer would be read as the next
+    // answer; a GET's refusal keeps its text.
+    LinkTestOwner owner;
+    WebLink link(&owner);
+    ASSERT_TRUE(link.Open(0));
+    const std::string port = std::to_string(link.LocalPort());
+    const struct {
+        std::string request;
+        std::string status;
+        bool body;
+    } cases[] = {
+        {"HEAD /settings HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n\r\n", "404", false},
+        {"HEAD / HTTP/1.1\r\nHost: attacker.example:" + port + "\r\n\r\n", "421", false},
+        {"GET /settings HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n\r\n", "404", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        LoopbackClient client(link.LocalPort());
+        ASSERT_TRUE(client.Send(c.request));
+        std::string got;
+        ASSERT_TRUE(owner.PollUntil([&] {
+            got += client.Receive(65536, 0);
+            return got.find("\r\n\r\n") != std::string::npos;
+        })) << "waited for the head of the answer";
+        // The link has closed: the rest, if any, is there already.
+        got += client.Receive(65536, 2000);
+        EXPECT_TRUE(got.starts_with("HTTP/1.1 " + c.status + " ")) << got;
+        const std::string body = got.substr(got.find("\r\n\r\n") + 4);
+        EXPECT_EQ(!body.empty(), c.body) << body;
+        EXPECT_NE(got.find("Content-Length: "), std::string::npos);
+    }
+}
+
 }  // namespace
