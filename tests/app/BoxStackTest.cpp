@@ -13,8 +13,8 @@ namespace {
 const std::string kLongText(500, 's');
 
 TEST_F(LinkTest, ErrorBoxesOfFailingPeersNeverStack) {
-    constexpr int kResetting = 300;
-    constexpr int kSilent = 10;
+    constexpr int kResetting = 2500;
+    constexpr int kSilent = 60;
     OpenWithPages();
     Show(2);
     ConnectNet();

@@ -241,6 +241,15 @@ void FakePlayer::Run() {
             sd_bus_emit_signal(bus, kPath, kTrackList, "TrackListReplaced", "aoo", 0, "/fake/0");
             sd_bus_flush(bus);
         }
+        if (const int unread = m_unread.exchange(0); unread > 0) {
+            for (int i = 0; i < unread; ++i) {
+                sd_bus_emit_signal(bus, kPath, "org.freedesktop.DBus.Properties",
+                                   "PropertiesChanged", "sa{sv}as", "org.mpris.MediaPlayer2", 1,
+                                   "Identity", "s", "Fake", 0);
+            }
+            sd_bus_emit_properties_changed(bus, kPath, kPlayer, "Volume", nullptr);
+            sd_bus_flush(bus);
+        }
         const int edit = m_edit.exchange(0);
         if (edit == kAdd) {
             const std::string after = "/fake/" + std::to_string(std::max(0, m_tracks - 1));

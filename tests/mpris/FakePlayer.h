@@ -58,6 +58,9 @@ public:
     // TrackRemoved.
     void AddTrack() { m_edit = kAdd; }
     void RemoveTrack() { m_edit = kRemove; }
+    // That many PropertiesChanged of the root interface, which no page
+    // reads, then one of Volume.
+    void SendUnread(int count) { m_unread = count; }
 
     std::vector<std::int64_t> Seeks() const;
     std::vector<double> Rates() const;
@@ -81,6 +84,7 @@ private:
     static constexpr int kAdd = 1;
     static constexpr int kRemove = 2;
     std::atomic<int> m_edit{0};
+    std::atomic<int> m_unread{0};
     int m_tracks;
     int m_track = 0;
     bool m_playing = false;

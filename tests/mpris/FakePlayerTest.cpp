@@ -247,3 +247,17 @@ TEST_F(FakePlayerTest, SignalsOfTheOldTrackDoNotEndASkipsSettle) {
     }
     fake->Flood(0);
 }
+
+// The bus hands the page only what it reads of the player: property changes
+// of another interface never reach the connection.
+TEST_F(FakePlayerTest, OnlyThePropertyChangesThePageReadsReachIt) {
+    StartFake({});
+    Open();
+    ASSERT_NE(Player(), nullptr);
+    const long seen = Player()->SignalsSeen();
+    fake->SendUnread(1000);
+    // The one it reads comes last, on the same connection.
+    EXPECT_TRUE(PumpUntil([&] { return Player()->SignalsSeen() > seen; }))
+        << "the Volume change after them";
+    EXPECT_EQ(Player()->SignalsSeen() - seen, 1);
+}
