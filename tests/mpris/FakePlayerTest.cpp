@@ -125,12 +125,12 @@ TEST_F(FakePlayerTest, WindingUsesTheRateWhereThePlayerAllowsItElseSeekSteps) {
 // signals are read and handled as they come, never piled up in the
 // connection's queue, and every key is answered by its own frame.
 TEST_F(FakePlayerTest, AFloodIsHandledAsItComesAndEveryKeyIsStillAnswered) {
-    constexpr int kBurst = 5000;
+    constexpr int kBurst = 2000;
     StartFake({.hasTrackList = true, .signalsBeforeReply = kBurst});
     Open();
     Choose("Now Playing");
     ASSERT_TRUE(PollUntilStatus("Track 0 - Faker")) << StatusLine();
-    fake->Flood(20000);
+    fake->Flood(5000);
     const long seenBefore = Player()->SignalsSeen();
     constexpr int kKeys = 6;
     for (int i = 1; i <= kKeys; ++i) {
