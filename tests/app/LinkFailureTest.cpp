@@ -11,9 +11,12 @@
 
 #include "LinkFixture.h"
 #include "link/CLinkSocket.h"
+#include "support/WaitUntil.h"
 #include "ui/Button.h"
 
 namespace {
+
+constexpr int kWaitMs = 10000;
 
 TEST_F(LinkTest, AHandheldThatClosesWithoutXWhileFramesAreDueGoesQuietly) {
     OpenWithPages();
@@ -23,7 +26,9 @@ TEST_F(LinkTest, AHandheldThatClosesWithoutXWhileFramesAreDueGoesQuietly) {
     EXPECT_EQ(AskFullState(*handheld), RecordingFullState(2));
     const std::int32_t linkState = Page(2).GetLinkState();
     handheld->Close();
-    ::usleep(20000);  // the close has reached the program's end
+    ASSERT_TRUE(
+        fixtures::WaitUntil([&] { return Client() != nullptr && Client()->PeerGone(); }, kWaitMs))
+        << "the close did not reach the program's end";
 
     // Frames before the program has read the end of the stream, and after.
     dlg->SendStatusText("Ready");

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +25,7 @@
 #include "support/MusicFolder.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -70,16 +70,9 @@ Received Parse(const std::vector<std::string>& lines) {
 using fixtures::ReadFile;
 using fixtures::WriteFile;
 
-// Until the condition holds, at most timeoutMs; whether it held.
+// Each look runs xdotool: not too often.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        ::poll(nullptr, 0, 50);
-    }
-    return true;
+    return fixtures::WaitUntil(condition, timeoutMs, 50);
 }
 
 // A script step: the key's code, then a wait until the handheld shows the

@@ -263,28 +263,25 @@ TEST_F(SerialPortTest, AReadFailsOnceTheOtherSideHasGone) {
 TEST_F(SerialPortTest, AWriteThatCannotGoOutTakesNothingAndDoesNotWait) {
     const int fd = Open(pty.SlavePath());
     ASSERT_NE(fd, kInvalidSerial);
-    // Fill the line while the handheld reads nothing. The kernel moves
-    // written bytes on to the other side a little later, which frees room
-    // again, so keep filling until a pause frees nothing more.
+    // Fill the line while the handheld reads nothing, until it refuses a byte.
     const std::vector<std::uint8_t> block(4096, 'f');
-    bool settled = false;
-    for (int round = 0; round < 100 && !settled; ++round) {
-        std::size_t taken = 0;
-        for (std::size_t size = block.size(); size > 0; size /= 2) {
-            ssize_t n = 0;
-            while ((n = ::write(fd, block.data(), size)) > 0) {
-                taken += static_cast<std::size_t>(n);
-            }
-            ASSERT_EQ(errno, EAGAIN);
+    for (std::size_t size = block.size(); size > 0; size /= 2) {
+        while (::write(fd, block.data(), size) > 0) {
         }
-        settled = round > 0 && taken == 0;
-        ::usleep(20000);
+        ASSERT_EQ(errno, EAGAIN);
     }
-    ASSERT_TRUE(settled) << "the line never filled";
+    // The kernel moves written bytes on to the other side a little later,
+    // which may free some room again: that room is taken until a write
+    // finds none. That write takes nothing, and fails not.
     const std::uint8_t more[10] = {};
-    const SerialResult r = WriteSerial(fd, more, sizeof more);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.count, 0u);
+    SerialResult r = WriteSerial(fd, more, sizeof more);
+    std::size_t taken = 0;
+    for (int i = 0; i < 100000 && r.ok && r.count > 0; ++i) {
+        taken += r.count;
+        r = WriteSerial(fd, more, sizeof more);
+    }
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.count, 0u) << "the line never filled: " << taken << " bytes more went out";
 }
 
 TEST_F(SerialPortTest, AWriteFailureCarriesTheErrorCode) {

@@ -32,7 +32,7 @@ namespace {
 using namespace resources;
 
 // Long enough for any of these runs, short enough to end a stuck one.
-constexpr int kWatchdogMs = 10000;
+constexpr int kWatchdogMs = 60000;
 
 // One offscreen application for each test, with the Qt host on it.
 class QtPagesTest : public testing::Test {

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "qt/QtFixture.h"
 #include "ui/ProbeWindow.h"
@@ -144,8 +146,10 @@ TEST_F(EventLoopTest, AWatchedPipeReportsReadinessUntilUnwatched) {
 
 TEST_F(EventLoopTest, FlushingPaintRunsNoOtherHandler) {
     window.SetTimer(1, 1);
+    // The timer is due once its period has passed since it was set.
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
     window.PostMessage(kFirst);
-    ::usleep(5000);  // the timer is due
+    std::this_thread::sleep_until(due);
     host.FlushPaint();
     EXPECT_TRUE(window.received.empty()) << "a handler ran in the middle of the flush";
     const auto posted = [&] {
