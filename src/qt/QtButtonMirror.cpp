@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "qt/QtIcon.h"
+
 namespace qt {
 
 namespace {
@@ -48,9 +50,9 @@ void QtButtonMirror::ApplyLabel(QAbstractButton& widget) const {
     const QString text = QString::fromStdString(m_button.GetWindowText());
     const QIcon icon = m_button.GetIconName().empty()
                            ? QIcon()
-                           : QIcon::fromTheme(QString::fromStdString(m_button.GetIconName()));
-    // Without the theme's icon the text shows; with it the text stays the
-    // button's name and tip.
+                           : ThemeIcon(QString::fromStdString(m_button.GetIconName()));
+    // Without an icon the text shows; with one the text stays the button's
+    // name and tip.
     widget.setIcon(icon);
     widget.setText(icon.isNull() ? text : QString());
     widget.setAccessibleName(icon.isNull() ? QString() : text);

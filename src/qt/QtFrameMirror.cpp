@@ -96,9 +96,32 @@ void QtFrameMirror::ApplyVisible() {
         widget->hide();
         return;
     }
-    if (m_frame.IsFullScreen()) {
-        widget->showFullScreen();
+    const bool maximized = m_frame.GetShowState() == ui::ShowState::Maximized;
+    if (m_frame.IsFullScreen() || maximized) {
+        if (!widget->isFullScreen() && !widget->isMaximized()) {
+            m_normalSize = widget->size();
+        }
+        // The main window's screen, or its free area, given as the geometry
+        // too: without a window manager the request alone changes nothing.
+        const QRect room = m_frame.IsFullScreen() ? ScreenFit::ScreenOf(m_host.MainWidget())
+                                                  : ScreenFit::AreaOf(m_host.MainWidget());
+        if (room.isValid()) {
+            widget->setGeometry(room);
+        }
+        m_placed = true;
+        if (m_frame.IsFullScreen()) {
+            widget->showFullScreen();
+        } else {
+            widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+            widget->showMaximized();
+        }
         return;
+    }
+    if ((widget->isFullScreen() || widget->isMaximized()) && m_normalSize.isValid()) {
+        widget->showNormal();
+        widget->resize(m_normalSize);
+        m_placed = false;  // centred again, as when it first opened
     }
     const bool placing = !m_placed;
     const QRect area = ScreenFit::AreaOf(m_host.MainWidget());

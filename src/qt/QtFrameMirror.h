@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 #include "qt/QtFrameWidget.h"
 #include "qt/QtMirror.h"
 #include "ui/FrameWindow.h"
@@ -27,6 +29,8 @@ private:
     // reported back as the user's resize.
     bool m_applying = false;
     bool m_placed = false;
+    // The size before full screen or maximised, given back when it ends.
+    QSize m_normalSize;
 };
 
 }  // namespace qt

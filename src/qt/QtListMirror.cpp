@@ -68,11 +68,20 @@ void QtListMirror::ApplyItems() {
     }
     table->setColumnCount(static_cast<int>(columns.size()));
     table->setHorizontalHeaderLabels(headers);
+    // A column of no width of its own shares the room with the others like
+    // it; one with a width keeps it.
+    QHeaderView* header = table->horizontalHeader();
+    bool sharing = false;
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         if (const int width = columns[static_cast<std::size_t>(i)].width; width > 0) {
+            header->setSectionResizeMode(i, QHeaderView::Interactive);
             table->setColumnWidth(i, Units().ToPixels(ui::Rect{0, 0, width, 0}).width());
+        } else {
+            header->setSectionResizeMode(i, QHeaderView::Stretch);
+            sharing = true;
         }
     }
+    header->setStretchLastSection(!sharing);
     table->setRowCount(m_list.GetItemCount());
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         for (int column = 0; column < static_cast<int>(columns.size()); ++column) {

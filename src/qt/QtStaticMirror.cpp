@@ -15,7 +15,8 @@ QWidget* MakeStatic(const ui::Static& control, QWidget& parent) {
     }
     auto* label = new QLabel(&parent);
     label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAlignment((control.HasStyle(resources::cs::Right) ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignTop);
     if (control.ControlKind() == resources::ControlKind::Icon) {
         label->setPixmap(IconPixmap(control.IconId()));
     }

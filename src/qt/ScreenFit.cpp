@@ -6,12 +6,19 @@
 
 namespace qt {
 
-QRect ScreenFit::AreaOf(const QWidget* main) {
+QScreen* ScreenFit::ScreenShowing(const QWidget* main) {
     QScreen* screen = main != nullptr ? main->screen() : nullptr;
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+QRect ScreenFit::AreaOf(const QWidget* main) {
+    QScreen* screen = ScreenShowing(main);
     return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+QRect ScreenFit::ScreenOf(const QWidget* main) {
+    QScreen* screen = ScreenShowing(main);
+    return screen != nullptr ? screen->geometry() : QRect();
 }
 
 void ScreenFit::Fit(QWidget& window, const QRect& area) {

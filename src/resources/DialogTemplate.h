@@ -34,6 +34,7 @@ constexpr std::uint32_t MultiLine = 1u << 7;
 constexpr std::uint32_t Border = 1u << 8;
 constexpr std::uint32_t Sort = 1u << 9;
 constexpr std::uint32_t VScroll = 1u << 10;
+constexpr std::uint32_t Right = 1u << 11;  // a static's text against its right edge
 }  // namespace cs
 
 // Dialog style bits.

@@ -113,15 +113,32 @@ TEST_F(FrameWindowTest, TheWindowSystemsShowStatesReachTheModel) {
 
 TEST_F(FrameWindowTest, FullScreenAndBack) {
     frame.ShowWindow(ui::SW_SHOW);
+    const QSize normal = widget->size();
     frame.SetFullScreen(true);
     EXPECT_TRUE(widget->windowState().testFlag(Qt::WindowFullScreen));
+    EXPECT_EQ(widget->geometry(), widget->screen()->geometry());
+    const ui::Rect model = frame.GetWindowRect();
+    EXPECT_EQ(QSize(model.Width(), model.Height()), widget->screen()->size())
+        << "the window's contents are laid out for the whole screen";
     frame.SetFullScreen(false);
     EXPECT_FALSE(widget->windowState().testFlag(Qt::WindowFullScreen));
+    EXPECT_EQ(widget->size(), normal);
     // Set while hidden, it applies when the window is shown.
     frame.ShowWindow(ui::SW_HIDE);
     frame.SetFullScreen(true);
     frame.ShowWindow(ui::SW_SHOW);
     EXPECT_TRUE(widget->windowState().testFlag(Qt::WindowFullScreen));
+}
+
+TEST_F(FrameWindowTest, MaximisedAndBack) {
+    frame.ShowWindow(ui::SW_SHOW);
+    const QSize normal = widget->size();
+    frame.ShowWindow(ui::SW_MAXIMIZE);
+    EXPECT_TRUE(widget->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(widget->geometry(), widget->screen()->availableGeometry());
+    frame.ShowWindow(ui::SW_RESTORE);
+    EXPECT_FALSE(widget->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(widget->size(), normal);
 }
 
 TEST_F(FrameWindowTest, OpensWhollyOnTheMainWindowsScreenHoweverLargeItWasMade) {

@@ -3,6 +3,7 @@
 // double-click and Enter reaching the parent's message map.
 #include <QAccessible>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -18,6 +19,7 @@
 #include "ui/ListView.h"
 #include "ui/Picture.h"
 #include "ui/ProgressBar.h"
+#include "ui/Static.h"
 
 namespace {
 
@@ -74,6 +76,10 @@ TEST_F(MediaControlsTest, TheListIsATableWithColumnHeadersAndItsMarkAndSelection
     EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Artist");
     ASSERT_EQ(table->rowCount(), 3);
     EXPECT_EQ(table->item(2, 0)->text(), "Three");
+    // Title and artist share the room; the time keeps its own width.
+    EXPECT_EQ(table->columnWidth(2), 60);
+    EXPECT_NEAR(table->columnWidth(0), table->columnWidth(1), 1);
+    EXPECT_GT(table->columnWidth(0), 60);
 
     list.SetMarked(1);
     EXPECT_TRUE(table->item(1, 0)->font().bold());
@@ -141,17 +147,33 @@ TEST_F(MediaControlsTest, TheProgressBarAndThePictureShowTheModel) {
     EXPECT_TRUE(shown->pixmap().isNull());
 }
 
+TEST_F(MediaControlsTest, TimesUnderTheBarStandAgainstItsEnds) {
+    using resources::ControlKind;
+    ui::Static gone;
+    ui::Static left;
+    gone.Create(frame, {5, ControlKind::Static, "1:25", 10, 242, 200, 16});
+    left.Create(frame, {6, ControlKind::Static, "-2:31", 210, 242, 200, 16, resources::cs::Right});
+    auto* goneLabel = Shown<QLabel>(gone);
+    auto* leftLabel = Shown<QLabel>(left);
+    ASSERT_NE(goneLabel, nullptr);
+    ASSERT_NE(leftLabel, nullptr);
+    EXPECT_TRUE(goneLabel->alignment().testFlag(Qt::AlignLeft));
+    EXPECT_TRUE(leftLabel->alignment().testFlag(Qt::AlignRight))
+        << "the time left is drawn from the bar's right end";
+}
+
 TEST_F(MediaControlsTest, AnIconButtonKeepsItsTextAsItsName) {
     auto* button = Shown<QPushButton>(play);
     ASSERT_NE(button, nullptr);
+    // The theme's media icon, or the style's where the theme has none.
     play.SetIconName("media-playback-start");
-    if (QIcon::hasThemeIcon("media-playback-start")) {
-        EXPECT_FALSE(button->icon().isNull());
-        EXPECT_TRUE(button->text().isEmpty());
-        EXPECT_EQ(button->accessibleName(), "Play");
-    } else {
-        EXPECT_EQ(button->text(), "Play") << "without the theme's icon the text shows";
-    }
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_TRUE(button->text().isEmpty());
+    EXPECT_EQ(button->accessibleName(), "Play");
+    EXPECT_EQ(button->toolTip(), "Play");
+    play.SetIconName("deskwand-no-such-icon");
+    EXPECT_TRUE(button->icon().isNull());
+    EXPECT_EQ(button->text(), "Play") << "without an icon the text shows";
     play.SetIconName("");
     EXPECT_EQ(button->text(), "Play");
     EXPECT_TRUE(button->icon().isNull());
