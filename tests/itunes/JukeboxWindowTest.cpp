@@ -111,6 +111,27 @@ TEST_F(JukeboxWindowTest, ADoubleClickOnATrackPlaysIt) {
     EXPECT_EQ(Shown(Now().Title()), "Long Song");
 }
 
+// The playing song's title reads at the size the window opens with, and at
+// any size every part lies on the window.
+TEST_F(JukeboxWindowTest, EveryPartLiesOnTheWindowAtAnySize) {
+    const ui::Rect opened = Browser().GetClientRect();
+    EXPECT_GE(Now().Title().FontHeight(), 24)
+        << "opened at " << opened.Width() << "x" << opened.Height();
+    const struct { int width, height; } sizes[] = {{480, 360}, {760, 560}, {1920, 1080}};
+    for (const auto& size : sizes) {
+        Browser().SizeFromHost(size.width, size.height);  // as the user or full screen
+        const ui::Rect client = Browser().GetClientRect();
+        for (const ui::Window* child : Browser().Children()) {
+            const ui::Rect rect = child->GetWindowRect();
+            EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= client.right &&
+                        rect.bottom <= client.bottom)
+                << size.width << "x" << size.height << ": control " << child->GetDlgCtrlID()
+                << " at " << rect.left << "," << rect.top << " to " << rect.right << ","
+                << rect.bottom;
+        }
+    }
+}
+
 TEST_F(JukeboxWindowTest, TheNowPlayingTextsFollowASeek) {
     Choose("Long");
     Tracks().ActivateFromUser(1);

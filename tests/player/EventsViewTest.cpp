@@ -147,6 +147,28 @@ TEST_F(EventsViewTest, TheViewShowsItemPlaylistAndProgress) {
     EXPECT_EQ(now.State().GetWindowText(), "Paused");
 }
 
+// A window or a screen taller than the block: the block stands in its
+// middle, not at its top with the rest left empty, and the time left ends
+// where the bar ends.
+TEST_F(EventsViewTest, TheBlockStandsInTheMiddleOfTheRoom) {
+    const struct {
+        int width, height;
+    } rooms[] = {{480, 360}, {1280, 720}, {1920, 1200}, {300, 120}};
+    for (const auto& room : rooms) {
+        const std::string what = std::to_string(room.width) + "x" + std::to_string(room.height);
+        TestFrame frame(desktop);
+        std::unique_ptr<ui::Window> window =
+            Hosted().CreateView(frame, 1014, {0, 0, room.width, room.height});
+        const media::NowPlaying& now = dynamic_cast<player::PlayerView&>(*window).Now();
+        const ui::Rect cover = now.Cover().GetWindowRect();
+        EXPECT_LE(std::abs((cover.top + cover.bottom) / 2 - room.height / 2), room.height / 10)
+            << what << ": cover at " << cover.top << ".." << cover.bottom;
+        const ui::Rect bar = now.Progress().GetWindowRect();
+        EXPECT_EQ(now.Remaining().GetWindowRect().right, bar.right) << what;
+        EXPECT_TRUE(now.Remaining().HasStyle(resources::cs::Right)) << what;
+    }
+}
+
 TEST_F(EventsViewTest, TheViewSaysWhenTheLibraryHoldsMorePlaylistFilesThanItReads) {
     TestFrame frame(desktop);
     std::unique_ptr<ui::Window> window = Hosted().CreateView(frame, 1014, {0, 0, 300, 120});

@@ -16,6 +16,8 @@ namespace {
 constexpr int kMargin = 8;
 constexpr int kRowHeight = 26;
 constexpr int kButtonWidth = 96;
+// Room for the playing song and a few rows of its playlist at once.
+constexpr ui::Rect kOpeningRect{0, 0, 760, 560};
 
 // The transport buttons, left to right.
 enum Transport { kPrevious, kRewind, kPlay, kPause, kForward, kNext, kStop, kTransportCount };
@@ -57,6 +59,7 @@ void JukeboxWindow::Create(ui::Desktop& desktop) {
         button->SetIconName(transport.icon);
         m_buttons.push_back(std::move(button));
     }
+    MoveWindow(kOpeningRect);
     Layout();
     Refresh();
     // Made hidden: its client shows, minimises or restores it, so starting
@@ -69,15 +72,22 @@ void JukeboxWindow::Layout() {
     const int width = std::max(0, client.Width() - 2 * kMargin);
     m_playlists.MoveWindow({kMargin, kMargin, kMargin + width, kMargin + kRowHeight});
     const int nowTop = 2 * kMargin + kRowHeight;
-    const int nowHeight = std::clamp(client.Height() / 3, 120, 420);
+    // Close to half the height: the playing song reads from a distance in
+    // full screen, and the list keeps a few rows in a window.
+    const int nowHeight = std::clamp(client.Height() * 9 / 20, 140, 540);
     m_now.Layout({kMargin, nowTop, kMargin + width, nowTop + nowHeight});
     const int tracksTop = nowTop + nowHeight + kMargin;
     const int buttonsTop = std::max(tracksTop, client.Height() - kMargin - kRowHeight);
     m_tracks.MoveWindow({kMargin, tracksTop, kMargin + width, buttonsTop - kMargin});
+    // All of them on the window, narrower where it is narrow.
+    const int count = static_cast<int>(m_buttons.size());
+    const int gap = kMargin / 2;
+    const int buttonWidth =
+        count > 0 ? std::clamp((width - (count - 1) * gap) / count, 0, kButtonWidth) : 0;
     int left = kMargin;
     for (auto& button : m_buttons) {
-        button->MoveWindow({left, buttonsTop, left + kButtonWidth, buttonsTop + kRowHeight});
-        left += kButtonWidth + kMargin / 2;
+        button->MoveWindow({left, buttonsTop, left + buttonWidth, buttonsTop + kRowHeight});
+        left += buttonWidth + gap;
     }
 }
 

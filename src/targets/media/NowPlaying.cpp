@@ -28,12 +28,22 @@ void NowPlaying::Create(ui::Window& parent, int firstId) {
     m_progress.Create(parent, {id++, ControlKind::Progress, "Progress", 0, 0, 0, 0});
     m_progress.SetRange(0, kProgressRange);
     MakeStatic(m_elapsed, parent, id++);
-    MakeStatic(m_remaining, parent, id++);
+    // Under the bar's right end, as the time gone is under its left.
+    MakeStatic(m_remaining, parent, id++, resources::cs::Right);
     MakeStatic(m_notes, parent, id++, resources::cs::MultiLine);
     m_cover.SetImage(m_covers.PlaceholderImage());
 }
 
 void NowPlaying::Layout(const ui::Rect& rect) {
+    // Centred in a room taller than the block: a window or a screen is not
+    // left with the block at its top and the rest empty.
+    const int spare = Place(rect, 0);
+    if (spare > 1) {
+        Place(rect, spare / 2);
+    }
+}
+
+int NowPlaying::Place(const ui::Rect& rect, int down) {
     const int width = std::max(0, rect.Width());
     const int height = std::max(0, rect.Height());
     // One text unit from the room: a few metres away in full screen, the
@@ -41,11 +51,11 @@ void NowPlaying::Layout(const ui::Rect& rect) {
     const int unit = std::clamp(std::min(width / 36, height / 16), 6, 96);
     const int margin = unit / 2 + 2;
     const int side = std::max(0, std::min(height - 2 * margin, width * 2 / 5));
-    m_cover.MoveWindow({rect.left + margin, rect.top + margin, rect.left + margin + side,
-                        rect.top + margin + side});
+    const int first = rect.top + margin + down;
+    m_cover.MoveWindow({rect.left + margin, first, rect.left + margin + side, first + side});
     const int left = rect.left + margin + side + (side > 0 ? 2 * margin : 0);
     const int right = std::max(left, rect.right - margin);
-    int top = rect.top + margin;
+    int top = first;
     const auto row = [&](ui::Static& control, int fontHeight, bool bold) {
         control.SetFont(fontHeight, bold);
         const int lineHeight = fontHeight * 3 / 2;
@@ -67,8 +77,12 @@ void NowPlaying::Layout(const ui::Rect& rect) {
     m_elapsed.MoveWindow({left, top, half, top + unit * 3 / 2});
     m_remaining.MoveWindow({half, top, right, top + unit * 3 / 2});
     top += unit * 3 / 2 + unit / 3;
-    m_notes.SetFont(std::max(6, unit * 4 / 5), false);
+    const int notesFont = std::max(6, unit * 4 / 5);
+    m_notes.SetFont(notesFont, false);
     m_notes.MoveWindow({left, top, right, std::max(top, rect.bottom - margin)});
+    // Room for two lines of notes belongs to the block.
+    const int bottom = std::max(first + side, top + notesFont * 3);
+    return rect.bottom - margin - bottom;
 }
 
 void NowPlaying::Show(const Playback& playback, const std::string& libraryNotes) {

@@ -42,6 +42,10 @@ public:
     std::string Text() const;
 
 private:
+    // Lays the block out moved down by the given pixels; the room left
+    // below it.
+    int Place(const ui::Rect& rect, int down);
+
     CoverArt m_covers;
     ui::Picture m_cover;
     ui::Static m_title;
