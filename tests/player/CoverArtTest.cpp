@@ -1,8 +1,5 @@
 // Cover art: which picture a track gets, and pictures that must not be
 // decoded (too large, damaged) falling back to the placeholder.
-#include <taglib/attachedpictureframe.h>
-#include <taglib/id3v2tag.h>
-#include <taglib/wavfile.h>
 
 // clang-format off
 #include <cstdio>
@@ -101,16 +98,6 @@ bool Near(std::uint32_t a, std::uint32_t b) {
     return true;
 }
 
-void Embed(const std::filesystem::path& file, const std::string& bytes) {
-    TagLib::RIFF::WAV::File wav(file.c_str());
-    auto* frame = new TagLib::ID3v2::AttachedPictureFrame;  // the tag owns its frames
-    frame->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
-    frame->setMimeType("image/png");
-    frame->setPicture(TagLib::ByteVector(bytes.data(), static_cast<unsigned>(bytes.size())));
-    wav.ID3v2Tag()->addFrame(frame);
-    ASSERT_TRUE(wav.save());
-}
-
 TEST(PictureDecoderTest, DecodesAndScalesIntoTheShownSideWithTheAspectKept) {
     const struct {
         const char* what;
@@ -178,7 +165,7 @@ TEST(CoverArtTest, TagsThenFolderFileThenPlaceholder) {
         fixtures::MusicFolder music;
         const std::filesystem::path song = music.AddSong({"song.wav", "Song", "Band"});
         if (c.embedded) {
-            Embed(song, c.embeddedBytes);
+            fixtures::MusicFolder::EmbedPicture(song, c.embeddedBytes);
         }
         if (c.folderFile != nullptr) {
             const std::string name = c.folderFile;

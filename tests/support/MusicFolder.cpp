@@ -1,5 +1,6 @@
 #include "support/MusicFolder.h"
 
+#include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/tstring.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 
@@ -48,7 +50,11 @@ std::string MusicFolder::WavBytes(int lengthMs) {
 }
 
 std::filesystem::path MusicFolder::AddFile(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = File(name);
+    return WriteFile(File(name), bytes);
+}
+
+std::filesystem::path MusicFolder::WriteFile(const std::filesystem::path& path,
+                                             const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -59,8 +65,14 @@ std::filesystem::path MusicFolder::AddFile(const std::string& name, const std::s
 }
 
 std::filesystem::path MusicFolder::AddSong(const SongSpec& song) {
-    const std::filesystem::path path = AddFile(song.file, WavBytes(song.lengthMs));
-    if (!song.title.empty() || !song.artist.empty() || !song.artists.empty()) {
+    return WriteSong(Path(), song);
+}
+
+std::filesystem::path MusicFolder::WriteSong(const std::filesystem::path& folder,
+                                             const SongSpec& song) {
+    const std::filesystem::path path = WriteFile(folder / song.file, WavBytes(song.lengthMs));
+    if (!song.title.empty() || !song.artist.empty() || !song.artists.empty() ||
+        !song.album.empty()) {
         TagLib::RIFF::WAV::File file(path.c_str());
         TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
         if (tag == nullptr) {
@@ -77,11 +89,27 @@ std::filesystem::path MusicFolder::AddSong(const SongSpec& song) {
             properties.replace("ARTIST", artists);
             tag->setProperties(properties);
         }
+        tag->setAlbum(TagLib::String(song.album, TagLib::String::UTF8));
         if (!file.save()) {
             throw std::runtime_error("cannot save the tags of " + path.string());
         }
     }
+    if (!song.picture.empty()) {
+        EmbedPicture(path, song.picture);
+    }
     return path;
+}
+
+void MusicFolder::EmbedPicture(const std::filesystem::path& song, const std::string& bytes) {
+    TagLib::RIFF::WAV::File wav(song.c_str());
+    auto frame = std::make_unique<TagLib::ID3v2::AttachedPictureFrame>();
+    frame->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+    frame->setMimeType(bytes.starts_with("\x89PNG") ? "image/png" : "image/jpeg");
+    frame->setPicture(TagLib::ByteVector(bytes.data(), static_cast<unsigned>(bytes.size())));
+    wav.ID3v2Tag()->addFrame(frame.release());  // the tag owns its frames
+    if (!wav.save()) {
+        throw std::runtime_error("cannot save the picture of " + song.string());
+    }
 }
 
 std::filesystem::path MusicFolder::AddM3u(const std::string& name,
