@@ -125,6 +125,10 @@ int FakePlayer::Property(sd_bus*, const char*, const char*, const char* property
         return sd_bus_message_append(reply, "d", name == "Rate" ? 1.0 : 0.5);
     }
     if (name == "Metadata") {
+        if (player->m_options.metadataDelayMs > 0) {
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(player->m_options.metadataDelayMs));
+        }
         const std::string title = "Track " + std::to_string(player->m_track);
         const std::string id = "/fake/" + std::to_string(player->m_track < 0 ? 0 : player->m_track);
         return sd_bus_message_append(reply, "a{sv}", 3, "mpris:trackid", "o", id.c_str(),

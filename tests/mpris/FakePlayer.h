@@ -40,6 +40,8 @@ public:
         // Next and Previous move the track this long after they were
         // answered, as a player loading the track does.
         int skipDelayMs = 0;
+        // The track is read this late, as a busy player answers.
+        int metadataDelayMs = 0;
     };
 
     FakePlayer(std::string address, Options options)

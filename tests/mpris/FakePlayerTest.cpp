@@ -248,6 +248,24 @@ TEST_F(FakePlayerTest, SignalsOfTheOldTrackDoNotEndASkipsSettle) {
     fake->Flood(0);
 }
 
+// A skip the player answers but never carries out, its track read slowly:
+// the settle ends at its bound on the loop's clock, not after a count of
+// readings that a slow player makes many times longer.
+TEST_F(FakePlayerTest, ASlowlyReadSkipThatNeverHappensEndsAtTheSettlesBound) {
+    constexpr int kReadingMs = 20;
+    StartFake({.tracks = 3, .skipDelayMs = 10 * kWaitMs, .metadataDelayMs = kReadingMs});
+    Open();
+    ASSERT_NE(Player(), nullptr) << "the page joined the fake player";
+    ASSERT_TRUE(PollUntilStatus("Track 0 - Faker")) << StatusLine();
+    const std::int64_t before = owner.loop.NowMs();
+    Bytes("L");
+    // Besides the settle, the refresh after the key reads the track too; a
+    // settle that counts its readings makes some hundred of them.
+    EXPECT_LT(owner.loop.NowMs() - before, 3 * mpris::PlayerLink::kSettleMs)
+        << "the settle's bound counts readings, not the time they took";
+    EXPECT_EQ(StatusLine(), "Track 0 - Faker") << "the player never moved on";
+}
+
 // The bus hands the page only what it reads of the player: property changes
 // of another interface never reach the connection.
 TEST_F(FakePlayerTest, OnlyThePropertyChangesThePageReadsReachIt) {

@@ -530,7 +530,10 @@ bool PlayerLink::AwaitTrack(const std::optional<TrackInfo>& before, std::uint64_
     // the skip before (mpv signals some 50 ms after it loaded a track).
     std::uint64_t seen = signalsBefore;
     const bool canWait = !m_bus->IsProcessing();
-    for (int waited = 0;; waited += kReadingEveryMs) {
+    // The bound counts the loop's clock too: a reading waits behind whatever
+    // the player sent before it, and a flooding player makes each one slow.
+    const std::int64_t start = m_bus->Loop().NowMs();
+    for (std::int64_t waited = 0;; waited += kReadingEveryMs) {
         std::optional<TrackInfo> now;
         if (!GetTrack(&now).Succeeded()) {
             return false;
@@ -538,11 +541,13 @@ bool PlayerLink::AwaitTrack(const std::optional<TrackInfo>& before, std::uint64_
         if (movedOn(now)) {
             return true;
         }
+        waited = std::max(waited, m_bus->Loop().NowMs() - start);
         if (!canWait || waited >= timeoutMs || m_gone || !m_bus->IsOpen()) {
             return false;
         }
         seen = std::max(seen, m_trackSignals);
-        Await([&] { return m_trackSignals > seen; }, std::min(kReadingEveryMs, timeoutMs - waited));
+        Await([&] { return m_trackSignals > seen; },
+              static_cast<int>(std::min<std::int64_t>(kReadingEveryMs, timeoutMs - waited)));
     }
 }
 
