@@ -147,8 +147,11 @@ TEST_F(JukeboxTest, TheListsFillWhileTheWindowKeepsHandlingMessages) {
     ASSERT_EQ(probe.received.size(), 1u) << "the message waited for the reading";
     EXPECT_TRUE(program.Running()->IsScanning());
 
-    ASSERT_TRUE(owner.loop.RunBackgroundWork());
-    owner.loop.DeliverPosted();
+    // The player's own start may be the first work held: the listing is the
+    // first reading of the folder.
+    while (large() == nullptr && owner.loop.RunBackgroundWork()) {
+        owner.loop.DeliverPosted();
+    }
     ASSERT_NE(large(), nullptr) << "the listing did not show";
     EXPECT_EQ(large()->tracks.size(), 5000u);
     EXPECT_EQ(large()->tracks[0].name, "second") << "named by the file before the tags";

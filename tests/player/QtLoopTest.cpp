@@ -64,4 +64,24 @@ TEST(QtLoopTest, PlaybackAndEventsMoveOnTheHostsLoop) {
     EXPECT_TRUE(loop.RunUntil([&] { return sink->CountOf(5810) > 2; }, 5000));
 }
 
+// GStreamer starts on the loop's worker; a play asked for at once, before
+// that start has finished, begins once it has.
+TEST(QtLoopTest, APlayAskedForAtOnceBeginsAfterGStreamerHasStarted) {
+    char name[] = "player_qt_tests";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    QCoreApplication app(argc, argv);
+    qt::QtEventLoop loop;
+    fixtures::MusicFolder music;
+    music.AddSong({"tone.wav", "", "", 5000});
+    auto playlist = std::make_shared<media::Playlist>();
+    playlist->tracks.push_back({music.File("tone.wav"), "", "Tone", "", 5000, ""});
+    media::Playback playback(loop, media::AudioOutput{"autoaudiosink", true});
+    playback.SetPlaylist(playlist);
+    playback.Play();
+    EXPECT_TRUE(loop.RunUntil([&] { return playback.State() == media::PlayState::Playing; }, 5000))
+        << "waited for the item to play; state " << static_cast<int>(playback.State()) << ", note "
+        << playback.Note();
+}
+
 }  // namespace

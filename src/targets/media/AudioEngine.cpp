@@ -93,29 +93,59 @@ struct AudioEngine::Gst {
 
 AudioEngine::AudioEngine(ui::EventLoop& loop, const AudioOutput& output)
     : m_loop(loop), m_gst(std::make_unique<Gst>()) {
-    if (!gst_init_check(nullptr, nullptr, nullptr)) {
+    // Started once, GStreamer starts again at no cost (the call takes its
+    // lock, so it also waits for a start under way elsewhere).
+    if (gst_is_initialized()) {
+        Started(gst_init_check(nullptr, nullptr, nullptr), output);
         return;
     }
-    m_gst->playbin = gst_element_factory_make("playbin", nullptr);
-    if (m_gst->playbin == nullptr) {
+    // The first start in a new home builds GStreamer's plugin registry,
+    // which takes long: on the loop's worker, while the window answers.
+    auto initialised = std::make_shared<bool>(false);
+    const std::weak_ptr<int> present = m_present;
+    m_loop.RunInBackground(
+        [initialised] { *initialised = gst_init_check(nullptr, nullptr, nullptr); },
+        [this, present, initialised, output] {
+            if (present.lock()) {
+                Started(*initialised, output);
+            }
+        });
+}
+
+void AudioEngine::Started(bool initialised, const AudioOutput& output) {
+    m_started = true;
+    if (initialised) {
+        m_gst->playbin = gst_element_factory_make("playbin", nullptr);
+    }
+    if (m_gst->playbin != nullptr) {
+        gst_object_ref_sink(m_gst->playbin);
+        // Audio only, with the volume applied by the pipeline; no video window.
+        g_object_set(Object(m_gst->playbin), "flags", 0x02 | 0x10, "volume", m_volume, nullptr);
+        GstElement* sink = output.forceSilent ? nullptr : MakePreferredSink(output.preferredSink);
+        if (sink == nullptr) {
+            sink = MakeSilentSink();
+            gst_object_ref_sink(sink);
+            m_silent = true;
+        }
+        m_gst->sink = sink;
+        g_object_set(Object(m_gst->playbin), "audio-sink", sink, nullptr);
+        m_gst->bus = gst_element_get_bus(m_gst->playbin);
+        GPollFD poll{};
+        gst_bus_get_pollfd(m_gst->bus, &poll);
+        m_watch = m_loop.Watch(poll.fd, ui::EventLoop::Io::Read, [this] { ReadBus(); });
+        m_watching = true;
+    }
+    if (!m_waiting) {
         return;
     }
-    gst_object_ref_sink(m_gst->playbin);
-    // Audio only, with the volume applied by the pipeline; no video window.
-    g_object_set(Object(m_gst->playbin), "flags", 0x02 | 0x10, nullptr);
-    GstElement* sink = output.forceSilent ? nullptr : MakePreferredSink(output.preferredSink);
-    if (sink == nullptr) {
-        sink = MakeSilentSink();
-        gst_object_ref_sink(sink);
-        m_silent = true;
+    m_waiting = false;
+    if (!IsWorking()) {
+        if (onError) {
+            onError("GStreamer's playbin is not installed");
+        }
+        return;
     }
-    m_gst->sink = sink;
-    g_object_set(Object(m_gst->playbin), "audio-sink", sink, nullptr);
-    m_gst->bus = gst_element_get_bus(m_gst->playbin);
-    GPollFD poll{};
-    gst_bus_get_pollfd(m_gst->bus, &poll);
-    m_watch = m_loop.Watch(poll.fd, ui::EventLoop::Io::Read, [this] { ReadBus(); });
-    m_watching = true;
+    Begin(m_waitingPaused);
 }
 
 AudioEngine::~AudioEngine() {
@@ -137,40 +167,54 @@ void AudioEngine::Play(targetfiles::FileDescriptor file) {
 }
 
 void AudioEngine::PlayUri(const std::string& uri) {
-    if (!IsWorking()) {
+    if (m_started && !IsWorking()) {
         if (onError) {
             onError("GStreamer's playbin is not installed");
         }
         return;
     }
     m_uri = uri;
-    gst_element_set_state(m_gst->playbin, GST_STATE_NULL);
+    if (m_started) {
+        gst_element_set_state(m_gst->playbin, GST_STATE_NULL);
+    }
     if (m_file.IsOpen() && uri != "fd://" + std::to_string(m_file.Get())) {
         m_file = targetfiles::FileDescriptor();
     } else if (m_file.IsOpen()) {
         ::lseek(m_file.Get(), 0, SEEK_SET);  // played again from its start
     }
+    if (!m_started) {
+        m_waiting = true;
+        m_waitingPaused = false;
+        return;
+    }
+    Begin(false);
+}
+
+void AudioEngine::Begin(bool paused) {
     // What the last item left on the bus is not about this one.
     gst_bus_set_flushing(m_gst->bus, TRUE);
     gst_bus_set_flushing(m_gst->bus, FALSE);
-    g_object_set(Object(m_gst->playbin), "uri", uri.c_str(), nullptr);
+    g_object_set(Object(m_gst->playbin), "uri", m_uri.c_str(), nullptr);
     // A failure comes as an error message on the bus, which ReadBus reports.
-    gst_element_set_state(m_gst->playbin, GST_STATE_PLAYING);
+    gst_element_set_state(m_gst->playbin, paused ? GST_STATE_PAUSED : GST_STATE_PLAYING);
 }
 
 void AudioEngine::Resume() {
+    m_waitingPaused = false;
     if (IsWorking()) {
         gst_element_set_state(m_gst->playbin, GST_STATE_PLAYING);
     }
 }
 
 void AudioEngine::Pause() {
+    m_waitingPaused = true;
     if (IsWorking()) {
         gst_element_set_state(m_gst->playbin, GST_STATE_PAUSED);
     }
 }
 
 void AudioEngine::Stop() {
+    m_waiting = false;
     if (IsWorking()) {
         gst_element_set_state(m_gst->playbin, GST_STATE_NULL);
         gst_bus_set_flushing(m_gst->bus, TRUE);
@@ -180,6 +224,7 @@ void AudioEngine::Stop() {
 }
 
 void AudioEngine::Seek(std::int64_t positionMs) {
+    // Before GStreamer has started, a waiting item begins at its start.
     if (IsWorking()) {
         gst_element_seek_simple(
             m_gst->playbin, GST_FORMAT_TIME,
@@ -207,8 +252,9 @@ std::int64_t AudioEngine::DurationMs() const {
 }
 
 void AudioEngine::SetVolume(int percent) {
+    m_volume = percent / 100.0;
     if (IsWorking()) {
-        g_object_set(Object(m_gst->playbin), "volume", percent / 100.0, nullptr);
+        g_object_set(Object(m_gst->playbin), "volume", m_volume, nullptr);
     }
 }
 

@@ -22,13 +22,15 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // False when GStreamer or its playbin is missing: nothing plays.
+    // False when GStreamer or its playbin is missing (nothing plays), and
+    // until GStreamer has started.
     bool IsWorking() const;
     // True when the sound goes to the silent output.
     bool IsSilent() const { return m_silent; }
 
     // Starts the file (or the URI of a disc's track) from its beginning; the
-    // outcome arrives as onPlaying or onError. The file is the descriptor
+    // outcome arrives as onPlaying or onError. Asked for before GStreamer has
+    // started, it begins once it has (paused if Pause came meanwhile). The file is the descriptor
     // of one already checked, so what plays is what was checked; the
     // engine keeps it open while it plays.
     void Play(targetfiles::FileDescriptor file);
@@ -47,6 +49,8 @@ public:
 
 private:
     struct Gst;
+    void Started(bool initialised, const AudioOutput& output);
+    void Begin(bool paused);
     void ReadBus();
     void UseSilentOutput();
 
@@ -58,6 +62,14 @@ private:
     bool m_watching = false;
     bool m_silent = false;
     std::string m_uri;
+    // GStreamer's start has finished, well or not.
+    bool m_started = false;
+    // An item asked for before that, and whether it is to begin paused.
+    bool m_waiting = false;
+    bool m_waitingPaused = false;
+    double m_volume = 1.0;
+    // Gone with the engine, so a start that finishes later finds no engine.
+    std::shared_ptr<int> m_present = std::make_shared<int>(0);
 };
 
 }  // namespace media
