@@ -172,6 +172,22 @@ ui::LRESULT CITunesPage::OnJukeboxQuitting(ui::WPARAM, ui::LPARAM) {
 }
 
 void CITunesPage::RebuildPlaylists() {
+    if (m_bRebuilding) {
+        m_bRebuildAgain = true;
+        return;
+    }
+    m_bRebuilding = true;
+    struct Rebuilding {
+        bool& flag;
+        ~Rebuilding() { flag = false; }
+    } rebuilding{m_bRebuilding};
+    do {
+        m_bRebuildAgain = false;
+        FillPlaylists();
+    } while (m_bRebuildAgain);
+}
+
+void CITunesPage::FillPlaylists() {
     auto* list = Item<ui::ComboBox>(IDC_PLAYLIST);
     if (!IsConnected() || list == nullptr) {
         return;

@@ -73,6 +73,7 @@ private:
     // Every action needs the jukebox; each ends with the poll but the volume.
     template <class Action>
     void Act(Action action, bool refresh = true);
+    void FillPlaylists();
     void Start();
     void Wind(automation::CallStatus (itunes::IiTunes::*wind)());
     void ChangeVolume(std::int32_t delta);
@@ -80,6 +81,10 @@ private:
 
     std::shared_ptr<itunes::IiTunes> m_pITunes;
     std::vector<PlaylistEntry> m_playlists;
+    // The jukebox's calls let the loop run while they wait: a change told
+    // meanwhile rebuilds the list once the rebuild under way is done.
+    bool m_bRebuilding = false;
+    bool m_bRebuildAgain = false;
     std::shared_ptr<automation::IConnectionPoint> m_pConnectionPoint;
     std::shared_ptr<CITunesEvents> m_pSink;
     std::uint32_t m_dwCookie = 0;
