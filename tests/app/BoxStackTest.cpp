@@ -16,6 +16,9 @@ TEST_F(LinkTest, ErrorBoxesOfFailingPeersNeverStack) {
     constexpr int kResetting = 2500;
     constexpr int kSilent = 60;
     OpenWithPages();
+    // Thousands of frames go into the kernel's buffers of each silent peer
+    // before its output waits; none of them is looked at here.
+    dlg->recordWrites = false;
     Show(2);
     ConnectNet();
     std::vector<std::unique_ptr<LoopbackClient>> silent;

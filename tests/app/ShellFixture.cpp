@@ -8,11 +8,13 @@
 #include "ui/TabControl.h"
 
 bool RecordingRemoteDlg::WriteLink(const std::uint8_t* bytes, std::size_t count) {
-    writes.emplace_back(bytes, bytes + count);
+    const Bytes written(bytes, bytes + count);
+    if (recordWrites) {
+        writes.push_back(written);
+    }
     if (failWrites) {
         return false;
     }
-    const Bytes written = writes.back();
     const bool ok = CRemoteDlg::WriteLink(bytes, count);
     if (duringWrite) {
         // A copy: the hook may clear itself.

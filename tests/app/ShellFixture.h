@@ -35,6 +35,9 @@ public:
     bool Write(const Bytes& bytes) { return WriteLink(bytes.data(), bytes.size()); }
 
     std::vector<Bytes> writes;
+    // Off for a test that sends far more than it looks at: every frame a
+    // socket takes would stay here until the test ends.
+    bool recordWrites = true;
     bool failWrites = false;
     // Runs with each write once it has gone on to the link, as the wait of
     // a write that cannot finish at once: may run a nested loop.
