@@ -192,8 +192,14 @@ def peers(args):
                 peer = socket.socket()
                 peer.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
                 peer.connect(("127.0.0.1", program.port))
-                # Full states asked for again and again, none of them read.
-                peer.sendall(b"\x00" * 40000)
+                # Full states asked for again and again, none of them read:
+                # far more than the kernel's buffers hold, so that the
+                # program's output reaches its bound and the peer is dropped.
+                peer.settimeout(10)
+                try:
+                    peer.sendall(b"\x00" * args.asks)
+                except OSError:
+                    pass  # dropped while it was still asking
                 silent.append(peer)
                 most = max(most, program.open_boxes())
                 time.sleep(0.1)
@@ -215,6 +221,8 @@ def main():
     parser.add_argument("--starts", type=int, default=3, help="start-ups of each kind")
     parser.add_argument("--resetting", type=int, default=2500)
     parser.add_argument("--silent", type=int, default=60)
+    parser.add_argument("--asks", type=int, default=400000,
+                        help="full states each silent peer asks for")
     parser.add_argument("--only", choices=("start-up", "tags", "peers"))
     args = parser.parse_args()
     for name, run in (("start-up", start_up), ("tags", monster_tags), ("peers", peers)):
