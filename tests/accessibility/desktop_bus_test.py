@@ -8,7 +8,6 @@ Usage: desktop_bus_test.py PROGRAM TEST_NAME. Exit status 77: skipped."""
 
 import configparser
 import os
-import random
 import shutil
 import signal
 import socket
@@ -17,6 +16,9 @@ import sys
 import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from free_port import free_port  # noqa: E402
 
 # A bound for each wait, reached only when something is wrong: on a loaded
 # machine the program and the accessibility bus take seconds to come up.
@@ -41,25 +43,6 @@ def wait_until(condition, timeout=WAIT_S):
         if value or time.monotonic() > deadline:
             return value
         time.sleep(0.05)
-
-
-def free_port():
-    """A port nothing listens on now, below the range outgoing connections
-    take their own ports from: a port bind() chose is free again once
-    closed, and any connection may take it before the program listens."""
-    with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
-        first = int(f.read().split()[0])
-    for _ in range(100 if first > 11000 else 0):
-        port = random.randrange(10000, first)
-        with socket.socket() as s:
-            try:
-                s.bind(("", port))
-                return port
-            except OSError:
-                pass
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 class Session:
