@@ -11,5 +11,5 @@ case "$build" in -*) build=$here/build ;; *) [ $# -gt 0 ] && shift ;; esac
 build=$(cd "$build" && pwd)
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
-exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
     "$python" "$here/tools/bench/hostile_bench.py" --program "$build/deskwand" "$@"

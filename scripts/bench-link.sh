@@ -9,5 +9,5 @@ build=${1:-$here/build}
 case "$build" in -*) build=$here/build ;; *) [ $# -gt 0 ] && shift ;; esac
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
-exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
     "$python" "$here/tools/bench/path_bench.py" --program "$build/deskwand" "$@"

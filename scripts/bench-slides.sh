@@ -7,5 +7,5 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 case "$build" in -*) build=$here/build ;; *) [ $# -gt 0 ] && shift ;; esac
-exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
     python3 "$here/tools/bench/slide_bench.py" --program "$build/deskwand" "$@"

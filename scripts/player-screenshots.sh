@@ -81,7 +81,7 @@ while True:
         SHOT_SONG="${songs[$nth]}"
     HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
         XDG_DATA_HOME="$home/.local/share" DESKWAND_SILENT_AUDIO=1 QT_QPA_PLATFORM=xcb \
-        dbus-run-session -- xvfb-run -a -s "-screen 0 1280x720x24" bash -c "${SHOT_TRACE:+set -x;}"'
+        dbus-run-session -- xvfb-run -a -s "-screen 0 1280x720x24 -noreset" bash -c "${SHOT_TRACE:+set -x;}"'
     set -euo pipefail
     # Waits up to $1 tenths of a second for the command after it; says what
     # it waited for when it gives up.

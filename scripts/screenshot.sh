@@ -10,7 +10,7 @@ program="$(realpath -m "${2:-build/deskwand}")"
 [ -x "$program" ] || { echo "no program at $program: build first" >&2; exit 1; }
 
 export SHOT_OUT="$out" SHOT_PROGRAM="$program"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     set -euo pipefail
     "$SHOT_PROGRAM" &
     pid=$!

@@ -75,7 +75,7 @@ with zipfile.ZipFile(f"{work}/talk.odp", "w") as deck:
 PY
 
 export SHOT_OUT="$out" SHOT_BUILD="$build" SHOT_WORK="$work" SHOT_PORT="$port"
-HOME="$work/home" XDG_CACHE_HOME="$work/cache" xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+HOME="$work/home" XDG_CACHE_HOME="$work/cache" xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     set -euo pipefail
     "$SHOT_BUILD/deskwand" --net-port "$SHOT_PORT" --open "$SHOT_WORK/talk.odp" &
     pid=$!
