@@ -143,5 +143,7 @@ TEST_F(StatusTest, MonsterTagsCostWhatAFrameCarries) {
         EXPECT_EQ(StatusTextsSent().back().size(), wire::kMaxTextBytes);
     }
     // The monsters themselves would be 10 MB each time they are copied.
-    EXPECT_LT(fixtures::ResidentMb() - residentBefore, 32.0) << "resident memory grew";
+    if (fixtures::kResidentTellsWhatIsKept) {
+        EXPECT_LT(fixtures::ResidentMb() - residentBefore, 32.0) << "resident memory grew";
+    }
 }

@@ -18,4 +18,12 @@ inline double ResidentMb(const std::string& field = "VmRSS") {
     return 0;
 }
 
+// Under AddressSanitizer freed memory waits in a quarantine, so what is
+// resident says nothing about what the program keeps.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kResidentTellsWhatIsKept = false;
+#else
+inline constexpr bool kResidentTellsWhatIsKept = true;
+#endif
+
 }  // namespace fixtures
