@@ -103,11 +103,7 @@ TEST_F(ChooserTest, WithNoPlayerNamedAPlayerThatStartsUnderTheShownPageIsJoined)
     ASSERT_NE(program.Running(), nullptr);
 
     StartMpv();
-    ASSERT_TRUE(PumpUntil([&] {
-        page->RefreshStatus();
-        return StatusLine().starts_with("Joined ");
-    })) << "waited for the page to say it joined: "
-        << StatusLine();
+    ASSERT_TRUE(PollUntilJoined()) << "waited for the page to say it joined: " << StatusLine();
     ASSERT_NE(Player(), nullptr);
     EXPECT_EQ(Player()->BusName(), MpvPlayer::kBusName);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Now Playing"});

@@ -108,6 +108,15 @@ bool MprisFixture::PollUntilStatus(const std::string& text, int ms) {
         ms);
 }
 
+bool MprisFixture::PollUntilJoined(int ms) {
+    return PumpUntil(
+        [&] {
+            page->RefreshStatus();
+            return StatusLine().starts_with("Joined ");
+        },
+        ms);
+}
+
 std::vector<std::string> MprisFixture::Entries() const {
     std::vector<std::string> entries;
     const auto* list = page->Item<ui::ComboBox>(IDC_PLAYLIST);

@@ -42,6 +42,8 @@ protected:
     bool PumpUntil(const std::function<bool()>& done, int ms = kWaitMs);
     // Polls the page until its status text is the one given.
     bool PollUntilStatus(const std::string& text, int ms = kWaitMs);
+    // Polls the page until it says it joined a player, whichever.
+    bool PollUntilJoined(int ms = kWaitMs);
 
     std::vector<std::string> Entries() const;
     std::string Selected() const;

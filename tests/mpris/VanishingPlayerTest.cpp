@@ -90,11 +90,7 @@ TEST_F(VanishingPlayerTest, APlayerStartedAgainIsJoinedAgainAndTheKeysReachIt) {
     ASSERT_TRUE(PumpUntil([&] { return before->IsGone(); })) << "the bus tells the player went";
 
     StartMpv();
-    ASSERT_TRUE(PumpUntil([&] {
-        page->RefreshStatus();
-        return StatusLine().starts_with("Joined ");
-    })) << "waited for the page to say it joined: "
-        << StatusLine();
+    ASSERT_TRUE(PollUntilJoined()) << "waited for the page to say it joined: " << StatusLine();
     ASSERT_NE(Player(), before);
     EXPECT_EQ(StatusLine(), "Joined " + Player()->Identity());
     EXPECT_EQ(Selected(), "Now Playing");
