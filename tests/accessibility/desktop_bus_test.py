@@ -19,6 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from free_port import free_port  # noqa: E402
+import waits  # noqa: E402
 
 # A bound for each wait, reached only when something is wrong: on a loaded
 # machine the program and the accessibility bus take seconds to come up.
@@ -37,12 +38,7 @@ BOXES = [
 
 def wait_until(condition, timeout=WAIT_S):
     """The condition's value once it holds, or its last value after the time."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.05)
+    return waits.wait_until(condition, timeout)
 
 
 class Session:

@@ -3,8 +3,11 @@ the page's outgoing WebSocket messages and vibrations recorded."""
 
 import os
 import shutil
+import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import waits  # noqa: E402
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -73,12 +76,7 @@ def why_no_browser():
 
 def wait_until(condition, timeout=WAIT_S):
     """The condition's value once it holds, or its last value after the time."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.05)
+    return waits.wait_until(condition, timeout)
 
 
 class Phone:

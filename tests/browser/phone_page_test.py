@@ -12,13 +12,11 @@ Usage: phone_page_test.py PROGRAM TEST_NAME   (exit status 77: skipped)
 
 import json
 import os
-import queue
 import re
 import shutil
 import statistics
 import subprocess
 import sys
-import threading
 import time
 import unittest
 import wave
@@ -26,12 +24,14 @@ import wave
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "accessibility"))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "bench"))
 
 import deck  # noqa: E402
 import slide_decks  # noqa: E402
 import desktop_bus_test as bus  # noqa: E402
 from phone_browser import Phone, why_no_browser, wait_until  # noqa: E402
+from waits import PrintedLines  # noqa: E402
 
 SKIP = 77
 WAIT_S = 15
@@ -124,8 +124,7 @@ class Desk:
             f.write("Morning Light.wav\nSecond Song.wav\n")
         with open(os.path.join(self.config, "user-dirs.dirs"), "w") as f:
             f.write('XDG_MUSIC_DIR="%s"\n' % music)
-        self.lines = queue.Queue()
-        self.seen = []
+        self.printed = None
         self.program = None
         import pyatspi
         self.atspi = pyatspi
@@ -139,28 +138,11 @@ class Desk:
             [bus.PROGRAM, "--web-port", str(self.port), "--open", self.deck], env=env,
             stdout=subprocess.PIPE, stderr=self.session._file("deskwand-errors.txt"), text=True)
         self.session.processes.append(self.program)
-        threading.Thread(target=self._read, args=(self.program.stdout,), daemon=True).start()
-
-    def _read(self, out):
-        for line in out:
-            self.lines.put(line.rstrip("\n"))
+        self.printed = PrintedLines(self.program.stdout, WAIT_S)
 
     def line(self, kind, pattern=""):
         """The next line the program printed of that kind (with pattern in it)."""
-        for i, line in enumerate(self.seen):
-            if line.startswith(kind + ": ") and pattern in line:
-                del self.seen[i]
-                return line[len(kind) + 2:]
-        end = time.monotonic() + WAIT_S
-        while time.monotonic() < end:
-            try:
-                line = self.lines.get(timeout=0.1)
-            except queue.Empty:
-                continue
-            if line.startswith(kind + ": ") and pattern in line:
-                return line[len(kind) + 2:]
-            self.seen.append(line)
-        raise AssertionError("no %s line with %r; had %r" % (kind, pattern, self.seen))
+        return self.printed.next(kind, pattern)
 
     def stop(self):
         self.program.terminate()

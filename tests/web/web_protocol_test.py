@@ -7,14 +7,12 @@ import asyncio
 import base64
 import json
 import os
-import queue
 import re
 import shutil
 import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
@@ -22,6 +20,7 @@ import websockets
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from free_port import free_port  # noqa: E402
+from waits import PrintedLines  # noqa: E402
 
 HOST_PROGRAM = None
 WRITE_DECK = None
@@ -57,31 +56,12 @@ class Program:
         self.settings_file = settings
         self.process = subprocess.Popen(args, env=env, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL, text=True)
-        self.lines = queue.Queue()
-        self.seen = []
-        threading.Thread(target=self._read, daemon=True).start()
+        self.printed = PrintedLines(self.process.stdout, WAIT_S)
         self.pairing = self.wait_line("pairing")
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.rstrip("\n"))
 
     def wait_line(self, kind, pattern=""):
         """The next line of that kind (containing pattern), within WAIT_S."""
-        for line in self.seen:
-            if line.startswith(kind + ": ") and pattern in line:
-                self.seen.remove(line)
-                return line[len(kind) + 2:]
-        end = time.monotonic() + WAIT_S
-        while time.monotonic() < end:
-            try:
-                line = self.lines.get(timeout=0.1)
-            except queue.Empty:
-                continue
-            if line.startswith(kind + ": ") and pattern in line:
-                return line[len(kind) + 2:]
-            self.seen.append(line)
-        raise AssertionError("no %s line with %r; had %r" % (kind, pattern, self.seen))
+        return self.printed.next(kind, pattern)
 
     def pair(self):
         """(secret, code) of the newest pair the program printed."""
@@ -92,17 +72,7 @@ class Program:
         return match.group(1), match.group(2)
 
     def newest_pairing(self):
-        newest = self.pairing
-        while True:
-            try:
-                line = self.lines.get(timeout=0.2)
-            except queue.Empty:
-                break
-            if line.startswith("pairing: "):
-                newest = line[len("pairing: "):]
-            else:
-                self.seen.append(line)
-        return newest
+        return self.printed.newest("pairing") or self.pairing
 
     def close(self):
         self.process.terminate()
